@@ -1,0 +1,3 @@
+// Installer notes and quick guide tabs.
+function renderNotasInstalador() {}
+function renderGuiaRapida() {}

@@ -1,0 +1,2 @@
+// Technical sheet tab.
+function renderFicha() {}
