@@ -1,5 +1,94 @@
-// Model card in the side column.
+// Model card in the side column, and the small helpers the card, the sheet, the notes and the
+// mock-ups share: own-member lookups, the model's family and technology, language-fixed texts.
+
+function hasOwnKey(obj, key) {
+  return obj !== null && typeof obj === 'object' && Object.prototype.hasOwnProperty.call(obj, key);
+}
+
+// The family record a model names, or null (empty familia_fallos, or no such record).
+function familyOfModel(model) {
+  if (!model || !model.familia_fallos) return null;
+  const fams = DATA.familias_fallos;
+  return hasOwnKey(fams, model.familia_fallos) ? fams[model.familia_fallos] : null;
+}
+
+function techRecordOf(model) {
+  return model && hasOwnKey(DATA.tecnologias, model.tec) ? DATA.tecnologias[model.tec] : null;
+}
+
+// Localised technology name, or the bare id when the record is missing.
+function techNameOf(model) {
+  const rec = techRecordOf(model);
+  return rec ? tField(rec, 'nombre') : model.tec;
+}
+
+// A few texts are fixed per language instead of living in I18N; Spanish serves any other code.
+function pickLang(es, en, pt) {
+  if (CURRENT_LANG === 'en') return en;
+  if (CURRENT_LANG === 'pt') return pt;
+  return es;
+}
+
+// Power figures: the language's locale grouping, no decimals.
+function formatPower(n) {
+  const locale = pickLang('es-ES', 'en-US', 'pt-PT');
+  return new Intl.NumberFormat(locale, { maximumFractionDigits: 0 }).format(Number(n));
+}
+
+const MODEL_PLACEHOLDER_ICON =
+  '<svg viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="1.5">' +
+  '<rect x="3" y="6" width="18" height="12" rx="1"/><circle cx="12" cy="12" r="2"/><path d="M7 9v6M17 9v6"/></svg>';
+
+// Product photograph for the card: the rack photo for RACK-TORRE models when the family has one,
+// else the unit photo, else none.
+function modelCardPhoto(model, fam) {
+  if (!fam) return '';
+  if (model.formato === 'RACK-TORRE' && fam.sai_imagen_rack) return fam.sai_imagen_rack;
+  return fam.sai_imagen || '';
+}
+
 function updateModelSidebar() {
   const box = document.getElementById('model-info');
-  if (box) box.innerHTML = '';
+  if (!box) return;
+  const model = state.model;
+  if (!model) {
+    box.innerHTML =
+      '<div class="model-placeholder">' + MODEL_PLACEHOLDER_ICON + '<p>' + t('sidebar.placeholder') + '</p></div>';
+    return;
+  }
+  const fam = familyOfModel(model);
+  const name = escapeHtml(tField(model, 'nombre'));
+  const photo = modelCardPhoto(model, fam);
+  const hasData = Boolean(model.familia_fallos);
+  const row = (label, value, valClass, style) =>
+    '<div class="spec-row"><span class="spec-label">' + label + '</span><span class="spec-val' +
+    (valClass ? ' ' + valClass : '') + '"' + (style ? ' style="' + style + '"' : '') + '>' + value + '</span></div>';
+
+  let html = '';
+  if (photo) {
+    html +=
+      '<div class="model-card-image"><span class="model-card-image-caption">' + t('sidebar.image_default') +
+      '</span><img src="' + escapeHtml(photo) + '" alt="' + name + '" loading="lazy"></div>';
+  }
+  html +=
+    '<div class="model-card-hero"><div class="model-ref">REF · ' + escapeHtml(model.ref) + '</div>' +
+    '<h3 class="model-name">' + name + '</h3>' +
+    '<span class="model-tech">' + escapeHtml(techNameOf(model)) + ' · ' + escapeHtml(model.formato) + '</span></div>';
+  html +=
+    '<div class="model-specs">' +
+    row(t('sidebar.spec.va'), escapeHtml(formatPower(model.va)) + ' VA', 'big') +
+    row(t('sidebar.spec.w'), escapeHtml(formatPower(model.w)) + ' W', 'big') +
+    row(t('sidebar.spec.bat_n'), escapeHtml(model.bat_n)) +
+    row(t('sidebar.spec.bat_each'), '12 V · ' + escapeHtml(model.bat_ah) + ' Ah') +
+    row(t('sidebar.spec.bat_ref'), escapeHtml(model.bat_ref)) +
+    row(
+      pickLang('Datos de fallos', 'Fault data', 'Dados de avarias'),
+      hasData
+        ? pickLang('● Disponibles', '● Available', '● Disponíveis')
+        : pickLang('○ Pendientes', '○ Pending', '○ Pendentes'),
+      '',
+      hasData ? 'color:var(--ok)' : 'color:var(--warn)'
+    ) +
+    '</div>';
+  box.innerHTML = html;
 }

@@ -1,3 +1,141 @@
-// Installer notes and quick guide tabs.
-function renderNotasInstalador() {}
-function renderGuiaRapida() {}
+// Installer notes and quick guide tabs of the chosen model.
+
+// Line drawings of the note icons (24 x 24); the stroke comes from the styles.
+const NOTA_ICONS = Object.freeze({
+  power: '<path d="M12 3v9"/><path d="M5.6 7.6a8 8 0 1 0 12.8 0"/>',
+  fan:
+    '<circle cx="12" cy="12" r="2.2"/>' +
+    '<path d="M12 9.8c0-3.5-1.4-6.8-4-6.8-1.7 0-3 1.5-3 3.5 0 2.6 3 4.4 7 3.3z"/>' +
+    '<path d="M14.2 12c3.5 0 6.8-1.4 6.8-4 0-1.7-1.5-3-3.5-3-2.6 0-4.4 3-3.3 7z"/>' +
+    '<path d="M12 14.2c0 3.5 1.4 6.8 4 6.8 1.7 0 3-1.5 3-3.5 0-2.6-3-4.4-7-3.3z"/>' +
+    '<path d="M9.8 12C6.3 12 3 13.4 3 16c0 1.7 1.5 3 3.5 3 2.6 0 4.4-3 3.3-7z"/>',
+  battery: '<rect x="3" y="7" width="16" height="10" rx="1.5"/><path d="M19 10.5h2v3h-2"/><path d="M7 10v4M11 10v4M15 10v4"/>',
+});
+
+function notaIconSvg(icono) {
+  const shapes = hasOwnKey(NOTA_ICONS, icono) ? NOTA_ICONS[icono] : NOTA_ICONS.power;
+  return '<svg viewBox="0 0 24 24">' + shapes + '</svg>';
+}
+
+// Family names read "Familia X" / "Família X"; the scope label keeps only "X". English names put
+// "Family" last, so they are left whole.
+function familyScopeName(fam) {
+  return tField(fam, 'nombre').replace(/^(familia|family|família)\s+/iu, '');
+}
+
+// Notes that apply to a model, from its technology, its family and itself, in that order. A note
+// whose Spanish title and icon were already taken is skipped, so it keeps the higher level's scope.
+function gatherNotas(model) {
+  const out = [];
+  if (!model) return out;
+  const seen = new Set();
+  const take = (list, scope) => {
+    if (!Array.isArray(list)) return;
+    for (const nota of list) {
+      if (!nota || typeof nota !== 'object') continue;
+      const id = (nota.titulo || '') + '::' + (nota.icono || '');
+      if (seen.has(id)) continue;
+      seen.add(id);
+      out.push({ nota, scope });
+    }
+  };
+  const tec = techRecordOf(model);
+  if (tec) take(tec.notas_instalador, t('notas.scope.tec') + ' ' + tField(tec, 'nombre'));
+  const fam = familyOfModel(model);
+  if (fam) take(fam.notas_instalador, t('notas.scope.fam') + ' (' + familyScopeName(fam) + ')');
+  take(model.notas_instalador, t('notas.scope.mod') + ' (' + model.ref + ')');
+  return out;
+}
+
+function setTabButtonShown(btn, shown) {
+  if (btn) btn.style.display = shown ? '' : 'none';
+}
+
+function renderNotaCard(g) {
+  const nota = g.nota;
+  const icono = nota.icono || 'power';
+  return (
+    '<div class="nota-card icon-' + escapeHtml(icono) + '">' +
+    '<div class="nota-icon">' + notaIconSvg(nota.icono) + '</div>' +
+    '<div class="nota-body">' +
+    '<h4 class="nota-titulo">' + escapeHtml(tField(nota, 'titulo')) + '</h4>' +
+    '<p class="nota-texto">' + escapeHtml(tField(nota, 'texto')) + '</p>' +
+    renderMediaFromRef(nota.imagen_ref) +
+    '<span class="nota-scope">' + escapeHtml(g.scope) + '</span>' +
+    '</div></div>'
+  );
+}
+
+function renderNotasInstalador() {
+  const box = document.getElementById('notas-content');
+  const btn = document.getElementById('tab-btn-notas');
+  const notas = gatherNotas(state.model);
+  if (!notas.length) {
+    if (box) box.innerHTML = '';
+    setTabButtonShown(btn, false);
+    return;
+  }
+  setTabButtonShown(btn, true);
+  if (!box) return;
+  box.innerHTML =
+    '<div class="notas-wrap"><p class="notas-intro">' + t('notas.intro') + '</p>' +
+    '<div class="notas-list">' + notas.map(renderNotaCard).join('') + '</div></div>';
+}
+
+function isNonEmptyList(v) {
+  return Array.isArray(v) && v.length > 0;
+}
+
+// The guide comes whole from one record: the model's own guide, else its family's.
+function guideSourceOf(model) {
+  if (!model) return null;
+  if (isNonEmptyList(model.guia_rapida)) return model;
+  const fam = familyOfModel(model);
+  return fam && isNonEmptyList(fam.guia_rapida) ? fam : null;
+}
+
+function guideIntroOf(src) {
+  if (!(src.guia_intro || src.guia_intro_en || src.guia_intro_pt)) return t('guia.intro');
+  const own = tField(src, 'guia_intro');
+  return own ? escapeHtml(own) : t('guia.intro');
+}
+
+// An item is a text, or a record with a text and a list of sub-items (each localised on its own).
+function renderGuideItem(item) {
+  if (item === null || typeof item !== 'object' || Array.isArray(item)) {
+    return '<li>' + escapeHtml(item === null || item === undefined ? '' : item) + '</li>';
+  }
+  const sub = tFieldList(item, 'sub');
+  return (
+    '<li>' + escapeHtml(tField(item, 'texto')) +
+    (sub.length
+      ? '<ul class="guia-step-subitems">' + sub.map((s) => '<li>' + escapeHtml(s) + '</li>').join('') + '</ul>'
+      : '') +
+    '</li>'
+  );
+}
+
+function renderGuideStep(step, i) {
+  return (
+    '<div class="guia-step"><div class="guia-step-num">' + (i + 1) + '</div>' +
+    '<div class="guia-step-body"><h4 class="guia-step-title">' + escapeHtml(tField(step, 'titulo')) + '</h4>' +
+    '<ul class="guia-step-items">' + tFieldList(step, 'items').map(renderGuideItem).join('') + '</ul>' +
+    '</div></div>'
+  );
+}
+
+function renderGuiaRapida() {
+  const box = document.getElementById('guia-content');
+  const btn = document.getElementById('tab-btn-guia');
+  if (!box || !btn) return;
+  const src = guideSourceOf(state.model);
+  if (!src) {
+    box.innerHTML = '';
+    setTabButtonShown(btn, false);
+    return;
+  }
+  setTabButtonShown(btn, true);
+  box.innerHTML =
+    '<div class="guia-wrap"><p class="guia-intro">' + guideIntroOf(src) + '</p>' +
+    '<div class="guia-list">' + src.guia_rapida.map(renderGuideStep).join('') + '</div></div>';
+}

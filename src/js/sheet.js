@@ -1,2 +1,203 @@
-// Technical sheet tab.
-function renderFicha() {}
+// Technical sheet tab: hero, figures, front panel, legends and code tables of the chosen model.
+
+const PANEL_KINDS = ['LCD-alpha', 'LCD-icons', 'LEDs'];
+
+// The family's display_type, or a kind inferred from its tables; '' when it has none we draw.
+function panelKindOf(fam) {
+  let kind = fam.display_type;
+  if (!kind) {
+    if (isNonEmptyList(fam.codigos_error) || isNonEmptyList(fam.codigos_alerta)) kind = 'LCD-alpha';
+    else if (isNonEmptyList(fam.patrones_led)) kind = 'LEDs';
+    else kind = '';
+  }
+  return PANEL_KINDS.includes(kind) ? kind : '';
+}
+
+// Severity class and label; a code outside SEV reads as INFO.
+function severityPill(code) {
+  const level = hasOwnKey(SEV, code) ? code : 'INFO';
+  return '<span class="pill ' + SEV[level].cls + '">' + t('sev.label.' + level) + '</span>';
+}
+
+function severityClassOf(code) {
+  return SEV[hasOwnKey(SEV, code) ? code : 'INFO'].cls;
+}
+
+// w / va to two decimals, ties rounding up, always with a point. Both are whole numbers, so the
+// quotient of w * 100 by va is exact enough for Math.round to see a true tie.
+function powerFactorText(w, va) {
+  const wn = Number(w);
+  const van = Number(va);
+  if (!(van > 0) || !(wn >= 0)) return '—';
+  const hundredths = Math.round((wn * 100) / van);
+  return Math.floor(hundredths / 100) + '.' + String(hundredths % 100).padStart(2, '0');
+}
+
+function fichaSection(title, body) {
+  return '<div class="ficha-section">' + (title ? '<h4 class="ficha-section-title">' + title + '</h4>' : '') + body + '</div>';
+}
+
+function fichaHero(model, fam) {
+  let tags =
+    '<span class="ficha-tag brand">' + escapeHtml(techNameOf(model)) + '</span>' +
+    '<span class="ficha-tag">' + pickLang('Formato', 'Format', 'Formato') + ' ' + escapeHtml(model.formato) + '</span>';
+  if (fam) tags += '<span class="ficha-tag">Manual: ' + escapeHtml(fam.manual) + '</span>';
+  return (
+    '<div class="ficha-hero">' +
+    '<div class="ficha-hero-ref">' + pickLang('Referencia', 'Reference', 'Referência') + ' · ' + escapeHtml(model.ref) + '</div>' +
+    '<h3 class="ficha-hero-name">' + escapeHtml(tField(model, 'nombre')) + '</h3>' +
+    '<div class="ficha-hero-tags">' + tags + '</div></div>'
+  );
+}
+
+function fichaSpecs(model) {
+  const cell = (label, value, small) =>
+    '<div class="spec-cell"><div class="k">' + label + '</div><div class="v' + (small ? ' small' : '') + '">' + value + '</div></div>';
+  return fichaSection(
+    pickLang('Especificaciones técnicas', 'Technical specifications', 'Especificações técnicas'),
+    '<div class="spec-grid">' +
+      cell(pickLang('Potencia VA', 'Power VA', 'Potência VA'), escapeHtml(formatPower(model.va))) +
+      cell(pickLang('Potencia W', 'Power W', 'Potência W'), escapeHtml(formatPower(model.w))) +
+      cell(pickLang('Factor de pot.', 'Power factor', 'Fator de pot.'), powerFactorText(model.w, model.va)) +
+      cell(pickLang('Nº baterías', 'Battery count', 'Nº baterias'), escapeHtml(model.bat_n)) +
+      cell(pickLang('Capacidad', 'Capacity', 'Capacidade'), '12V · ' + escapeHtml(model.bat_ah) + 'Ah', true) +
+      cell(pickLang('Ref. batería', 'Battery ref.', 'Ref. bateria'), escapeHtml(model.bat_ref), true) +
+      '</div>'
+  );
+}
+
+function fichaNoTables(model) {
+  const ref = escapeHtml(model.ref);
+  return fichaSection(
+    '',
+    '<div class="ficha-empty"><div style="font-size:48px">📋</div><h3>' +
+      pickLang(
+        'Tablas de diagnóstico no disponibles para este modelo',
+        'Diagnostic tables not available for this model',
+        'Tabelas de diagnóstico não disponíveis para este modelo'
+      ) +
+      '</h3><p>' +
+      pickLang(
+        'Aún no tenemos cargada la tabla oficial de códigos de error y alertas para {ref}. Para cualquier incidencia, contacte con el servicio técnico de Orvane indicando la referencia del equipo.',
+        'We have not loaded the official error-code and alert table for {ref} yet. For any incident, please contact Orvane technical support quoting the equipment reference.',
+        'Ainda não temos carregada a tabela oficial de códigos de erro e alertas para {ref}. Para qualquer incidência, contacte o serviço técnico da Orvane indicando a referência do equipamento.'
+      ).replace('{ref}', () => ref) +
+      '</p></div>'
+  );
+}
+
+// Id of a family's panel tab row: its id field, else its Spanish name, else "fam", kept to ASCII
+// letters and digits so that it is the same in every language.
+function panelTabsId(fam) {
+  const seed = fam.id || fam.nombre || 'fam';
+  return 'panel-tabs-' + String(seed).replace(/[^A-Za-z0-9]/g, '');
+}
+
+function fichaPanelPhoto(fam, kind) {
+  const title = kind === 'LCD-alpha' ? t('mock.title.lcd') : kind === 'LCD-icons' ? t('mock.title.lcdicons') : t('mock.title.panel');
+  const caption = tField(fam, 'panel_imagen_caption');
+  const photo =
+    '<div class="panel-photo"><span class="panel-photo-badge">' + t('panel.badge.vector') + '</span>' +
+    '<img src="' + escapeHtml(fam.panel_imagen) + '" alt="' + escapeHtml(t('mock.title.panel')) + '" loading="lazy">' +
+    '<div class="panel-photo-caption">' + escapeHtml(caption || t('mock.caption_default')) + '</div></div>';
+  if (!fam.zonas_imagen) return fichaSection(title, photo);
+  return fichaSection(
+    title,
+    '<div class="panel-tabs" role="tablist" id="' + panelTabsId(fam) + '">' +
+      '<button type="button" class="panel-tab active" role="tab" data-panel-tab="interactive">' + t('panel.tab.interactive') + '</button>' +
+      '<button type="button" class="panel-tab" role="tab" data-panel-tab="zones">' + t('panel.tab.zones') + '</button></div>' +
+      '<div class="panel-tab-pane active" data-panel-pane="interactive">' + photo + '</div>' +
+      '<div class="panel-tab-pane" data-panel-pane="zones"><div class="panel-photo panel-photo--zones">' +
+      '<img src="' + escapeHtml(fam.zonas_imagen) + '" alt="' + escapeHtml(t('panel.tab.zones')) + '" loading="lazy">' +
+      '<div class="panel-photo-caption">' + escapeHtml(tField(fam, 'zonas_imagen_caption')) + '</div></div></div>'
+  );
+}
+
+function fichaErrorTable(rows) {
+  const body = rows
+    .map(
+      (r) =>
+        '<tr><td class="code-cell"><span class="lcd amber" data-ghost="88">' + escapeHtml(r.cod) + '</span></td>' +
+        '<td class="title-cell">' + escapeHtml(tField(r, 'titulo')) + '</td>' +
+        '<td class="crit-cell">' + severityPill(r.criticidad) + '</td>' +
+        '<td class="svc-cell">' +
+        (r.servicio === true ? '<span class="svc-yes">' + t('ficha.svc_yes') + '</span>' : '<span class="svc-no">—</span>') +
+        '</td></tr>'
+    )
+    .join('');
+  return fichaSection(
+    t('ficha.codes_section'),
+    '<table class="code-table"><thead><tr><th class="code-cell">' + t('ficha.th_code') + '</th><th>' + t('ficha.th_fault') +
+      '</th><th class="crit-cell">' + t('ficha.th_severity') + '</th><th class="svc-cell">' + t('ficha.th_service') +
+      '</th></tr></thead><tbody>' + body + '</tbody></table>'
+  );
+}
+
+function fichaAlertTable(rows) {
+  const body = rows
+    .map(
+      (r) =>
+        '<tr><td class="code-cell"><span class="lcd blink" data-ghost="88">' + escapeHtml(r.cod) + '</span></td>' +
+        '<td class="title-cell">' + escapeHtml(tField(r, 'titulo')) + '</td>' +
+        '<td class="audible-cell">' + (escapeHtml(tField(r, 'pitido')) || '—') + '</td>' +
+        '<td class="crit-cell">' + severityPill(r.criticidad) + '</td></tr>'
+    )
+    .join('');
+  return fichaSection(
+    t('ficha.alerts_section'),
+    '<table class="code-table"><thead><tr><th class="code-cell">' + t('ficha.th_code') + '</th><th>' + t('ficha.th_warn') +
+      '</th><th>' + t('ficha.th_audible') + '</th><th class="crit-cell">' + t('ficha.th_severity') +
+      '</th></tr></thead><tbody>' + body + '</tbody></table>'
+  );
+}
+
+function fichaFrontPanel(fam, kind) {
+  if (fam.panel_imagen) return fichaPanelPhoto(fam, kind);
+  if (kind === 'LCD-alpha') return mockLcdAlpha();
+  if (kind === 'LCD-icons') return mockLcdIcons();
+  if (kind === 'LEDs') return mockLedPanel(fam);
+  return '';
+}
+
+function onPanelTabsClick(ev) {
+  const tab = ev.target.closest('.panel-tab');
+  if (!tab) return;
+  const value = tab.getAttribute('data-panel-tab');
+  const section = tab.closest('.ficha-section');
+  if (!section) return;
+  section.querySelectorAll('.panel-tab').forEach((b) => b.classList.toggle('active', b.getAttribute('data-panel-tab') === value));
+  section
+    .querySelectorAll('.panel-tab-pane')
+    .forEach((p) => p.classList.toggle('active', p.getAttribute('data-panel-pane') === value));
+}
+
+function renderFicha() {
+  const box = document.getElementById('ficha-content');
+  if (!box) return;
+  const model = state.model;
+  if (!model) {
+    box.innerHTML = '';
+    return;
+  }
+  const fam = familyOfModel(model);
+  let html = fichaHero(model, fam) + fichaSpecs(model);
+  if (!fam) {
+    box.innerHTML = html + fichaNoTables(model);
+    return;
+  }
+  const kind = panelKindOf(fam);
+  html += fichaFrontPanel(fam, kind);
+  if (isNonEmptyList(fam.patrones_pitido)) html += beepSection(fam);
+  if (kind === 'LEDs') html += ledTableSection(fam);
+  if (isNonEmptyList(fam.codigos_error)) html += fichaErrorTable(fam.codigos_error);
+  if (isNonEmptyList(fam.codigos_alerta)) html += fichaAlertTable(fam.codigos_alerta);
+  if (isNonEmptyList(fam.iconos_lcd)) html += lcdIconsSection(fam);
+  if (isNonEmptyList(fam.indicaciones_lcd)) html += lcdIndicSection(fam);
+  html +=
+    '<div class="ficha-section ficha-print"><button type="button" class="btn btn-ghost" data-ficha-print>' +
+    t('ficha.btn_print') + '</button></div>';
+  box.innerHTML = html;
+  box.querySelectorAll('.panel-tabs').forEach((el) => el.addEventListener('click', onPanelTabsClick));
+  const printBtn = box.querySelector('[data-ficha-print]');
+  if (printBtn) printBtn.addEventListener('click', () => window.print());
+}
