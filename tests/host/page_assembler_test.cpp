@@ -1,0 +1,142 @@
+// The page build: every piece lands where its marker was, pictures become data URIs while the
+// rest of the knowledge-base text is kept byte for byte, and any missing piece stops the build.
+#include "page_assembler.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "build_io.h"
+
+namespace fs = std::filesystem;
+using page_assembler::assemble_page;
+
+namespace {
+
+class PageFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("page_assembler_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    files_ = {
+        {"page.manifest",
+         "# comment\n\nskeleton index.html\nfavicon  assets/favicon.ico\nlogo assets/logo.png\n"
+         "data data/kb.json\nstrings i18n/strings.json\nstyle styles/a.css\nstyle styles/b.css\n"
+         "script js/one.js\nscript js/two.js\n"},
+        {"index.html",
+         "<link rel=\"icon\" href=\"{{favicon}}\"><style>/*{{styles}}*/</style>"
+         "<img src=\"{{logo}}\"><img src=\"{{logo}}\">"
+         "<script id=\"data\" type=\"application/json\">/*{{data}}*/</script>"
+         "<script>/*{{script}}*/</script>"},
+        {"assets/favicon.ico", std::string("\0\0\1\0", 4)},
+        {"assets/logo.png", "\x89PNG"},
+        {"data/kb.json",
+         "{\n  \"a\": \"images/x_y.webp\",\n  \"b\": [\"images/x_y.webp\", \"images/x_y.png\"],\n"
+         "  \"c\": \"see images/x_y.webp\",\n  \"d\": \"images\\/x_y.webp\",\n"
+         "  \"e\": \"q\\\"images/x_y.webp\",\n  \"images/x_y.webp\": \"ñ\"\n}\n"},
+        {"data/images/x_y.webp", "RIFFwebp"},
+        {"i18n/strings.json", "{\"k\": {\"es\": \"{{logo}}\"}}"},
+        {"styles/a.css", "a{}"},
+        {"styles/b.css", "b{}\n"},
+        {"js/one.js", "var one = '/*{{data}}*/';"},
+        {"js/two.js", "var two = 2;\n"},
+    };
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void write_all() {
+    for (const auto& [name, text] : files_) {
+      fs::create_directories((root_ / name).parent_path());
+      std::ofstream(root_ / name, std::ios::binary) << text;
+    }
+  }
+  page_assembler::AssembledPage assemble() {
+    write_all();
+    return assemble_page(root_, root_ / "page.manifest");
+  }
+  std::string error_of_assemble() {
+    try {
+      assemble();
+    } catch (const build_tools::BuildError& error) {
+      return error.what();
+    }
+    return "";
+  }
+
+  fs::path root_;
+  std::map<std::string, std::string> files_;
+};
+
+TEST_F(PageFixture, ReplacesEveryMarkerOnceWithoutRescanningInsertedText) {
+  const auto page = assemble();
+  const std::string webp = "data:image/webp;base64," + build_tools::base64("RIFFwebp");
+  const std::string logo = "data:image/png;base64," + build_tools::base64("\x89PNG");
+  const std::string expected =
+      "<link rel=\"icon\" href=\"data:image/x-icon;base64,AAABAA==\"><style>a{}\nb{}\n</style>"
+      "<img src=\"" + logo + "\"><img src=\"" + logo + "\">"
+      "<script id=\"data\" type=\"application/json\">{\n  \"a\": \"" + webp + "\",\n  \"b\": [\"" +
+      webp + "\", \"images/x_y.png\"],\n  \"c\": \"see images/x_y.webp\",\n"
+      "  \"d\": \"images\\/x_y.webp\",\n  \"e\": \"q\\\"images/x_y.webp\",\n  \"" + webp +
+      "\": \"ñ\"\n}\n</script>"
+      "<script>const I18N = {\"k\": {\"es\": \"{{logo}}\"}};\nvar one = '/*{{data}}*/';\nvar two = 2;\n\n"
+      "</script>";
+  EXPECT_EQ(page.html, expected);
+  EXPECT_NE(std::find(page.inputs.begin(), page.inputs.end(), root_ / "data/images/x_y.webp"),
+            page.inputs.end());
+  EXPECT_NE(std::find(page.inputs.begin(), page.inputs.end(), root_ / "js/two.js"), page.inputs.end());
+}
+
+TEST_F(PageFixture, StopsOnAnyMissingOrBrokenPiece) {
+  struct Case {
+    std::string name;
+    std::function<void(std::map<std::string, std::string>&)> change;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"missing skeleton", [](auto& f) { f.erase("index.html"); }, "missing page skeleton"},
+      {"missing style", [](auto& f) { f.erase("styles/b.css"); }, "missing style sheet"},
+      {"missing logo", [](auto& f) { f.erase("assets/logo.png"); }, "missing logo"},
+      {"missing picture", [](auto& f) { f.erase("data/images/x_y.webp"); },
+       "missing knowledge-base picture"},
+      {"missing marker", [](auto& f) { f["index.html"] = "<style>/*{{styles}}*/</style>"; },
+       "has no marker {{favicon}}"},
+      {"unknown kind", [](auto& f) { f["page.manifest"] += "font x.woff2\n"; },
+       "unknown kind \"font\""},
+      {"piece twice", [](auto& f) { f["page.manifest"] += "data data/kb.json\n"; },
+       "second \"data\" entry"},
+      {"no scripts", [](auto& f) { f["page.manifest"] = "skeleton index.html\nfavicon a\nlogo b\n"
+                                                        "data c\nstrings d\nstyle e\n"; },
+       "no \"script\" entry"},
+      {"script end in a script", [](auto& f) { f["js/two.js"] = "x = '</SCRIPT>';"; },
+       "contains \"</script\""},
+      {"script end in the data", [](auto& f) { f["data/kb.json"] = "{\"a\": \"</script>\"}"; },
+       "contains \"</script\""},
+      {"unterminated string", [](auto& f) { f["data/kb.json"] = "{\"a\": \"images/x"; },
+       "unterminated string"},
+  };
+  const auto original = files_;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root_);
+    files_ = original;
+    c.change(files_);
+    EXPECT_NE(error_of_assemble().find(c.message), std::string::npos) << error_of_assemble();
+  }
+}
+
+TEST(Base64, EncodesEveryPaddingLength) {
+  EXPECT_EQ(build_tools::base64(""), "");
+  EXPECT_EQ(build_tools::base64("f"), "Zg==");
+  EXPECT_EQ(build_tools::base64("fo"), "Zm8=");
+  EXPECT_EQ(build_tools::base64("foo"), "Zm9v");
+  EXPECT_EQ(build_tools::base64("\xff\xfe\xfd\xfc"), "//79/A==");
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+#include "page_assembler.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <map>
+#include <sstream>
+
+#include "build_io.h"
+
+namespace page_assembler {
+namespace {
+
+using build_tools::BuildError;
+namespace fs = std::filesystem;
+
+constexpr std::array<std::string_view, 5> kSingleKinds = {"skeleton", "favicon", "logo", "data",
+                                                          "strings"};
+constexpr std::array<std::string_view, 2> kListKinds = {"style", "script"};
+
+bool is_picture_name(std::string_view name) {
+  if (name.empty() || name.front() == '.') return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
+  });
+}
+
+// A "</script" inside the inline script or the JSON data element would end the element early
+// and leave the rest of the document as markup.
+void reject_script_end(std::string_view text, const fs::path& file) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (lower.find("</script") != std::string::npos)
+    throw BuildError(file.string() + " contains \"</script\", which would end its script element");
+}
+
+struct Marker {
+  std::string_view text;
+  std::string replacement;
+};
+
+std::string substitute_markers(std::string_view skeleton, std::vector<Marker>& markers,
+                               const fs::path& skeleton_path) {
+  std::vector<int> uses(markers.size(), 0);
+  std::string out;
+  out.reserve(skeleton.size());
+  std::size_t pos = 0;
+  while (pos < skeleton.size()) {
+    std::size_t best = std::string_view::npos;
+    std::size_t which = 0;
+    for (std::size_t m = 0; m < markers.size(); ++m) {
+      const std::size_t at = skeleton.find(markers[m].text, pos);
+      if (at < best) best = at, which = m;
+    }
+    if (best == std::string_view::npos) {
+      out.append(skeleton.substr(pos));
+      break;
+    }
+    out.append(skeleton.substr(pos, best - pos));
+    out.append(markers[which].replacement);
+    ++uses[which];
+    pos = best + markers[which].text.size();
+  }
+  for (std::size_t m = 0; m < markers.size(); ++m)
+    if (uses[m] == 0)
+      throw BuildError(skeleton_path.string() + " has no marker " + std::string(markers[m].text));
+  return out;
+}
+
+std::string data_uri(std::string_view mime, const fs::path& file, std::string_view what,
+                     std::vector<fs::path>& inputs) {
+  inputs.push_back(file);
+  return "data:" + std::string(mime) + ";base64," + build_tools::base64(build_tools::read_file(file, what));
+}
+
+}  // namespace
+
+std::vector<ManifestEntry> parse_manifest(std::string_view text) {
+  std::vector<ManifestEntry> entries;
+  std::map<std::string, int, std::less<>> counts;
+  std::istringstream lines{std::string(text)};
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream words(line);
+    std::string kind, source, extra;
+    if (!(words >> kind) || kind.front() == '#') continue;
+    const auto where = "page manifest line " + std::to_string(number) + ": ";
+    if (!(words >> source)) throw BuildError(where + "\"" + kind + "\" has no path");
+    if (words >> extra) throw BuildError(where + "unexpected \"" + extra + "\"");
+    const bool single = std::find(kSingleKinds.begin(), kSingleKinds.end(), kind) != kSingleKinds.end();
+    const bool list = std::find(kListKinds.begin(), kListKinds.end(), kind) != kListKinds.end();
+    if (!single && !list) throw BuildError(where + "unknown kind \"" + kind + "\"");
+    if (single && counts[kind] > 0) throw BuildError(where + "second \"" + kind + "\" entry");
+    ++counts[kind];
+    entries.push_back({kind, source});
+  }
+  for (auto kind : kSingleKinds)
+    if (counts.find(kind) == counts.end())
+      throw BuildError("page manifest has no \"" + std::string(kind) + "\" entry");
+  for (auto kind : kListKinds)
+    if (counts.find(kind) == counts.end())
+      throw BuildError("page manifest has no \"" + std::string(kind) + "\" entry");
+  return entries;
+}
+
+std::string inline_pictures(std::string_view json, const fs::path& images_dir,
+                            std::vector<fs::path>& inputs) {
+  constexpr std::string_view kPrefix = "images/";
+  constexpr std::string_view kSuffix = ".webp";
+  std::string out;
+  out.reserve(json.size());
+  std::size_t pos = 0;
+  while (pos < json.size()) {
+    const std::size_t open = json.find('"', pos);
+    if (open == std::string_view::npos) {
+      out.append(json.substr(pos));
+      break;
+    }
+    std::size_t close = open + 1;
+    while (close < json.size() && json[close] != '"') close += json[close] == '\\' ? 2 : 1;
+    if (close >= json.size()) throw BuildError("knowledge base has an unterminated string");
+    out.append(json.substr(pos, open - pos));
+    const std::string_view content = json.substr(open + 1, close - open - 1);
+    const bool picture = content.size() > kPrefix.size() + kSuffix.size() &&
+                         content.substr(0, kPrefix.size()) == kPrefix &&
+                         content.substr(content.size() - kSuffix.size()) == kSuffix &&
+                         is_picture_name(content.substr(kPrefix.size()));
+    if (picture) {
+      const fs::path file = images_dir / content.substr(kPrefix.size());
+      out += '"';
+      out += data_uri("image/webp", file, "knowledge-base picture", inputs);
+      out += '"';
+    } else {
+      out.append(json.substr(open, close - open + 1));
+    }
+    pos = close + 1;
+  }
+  return out;
+}
+
+AssembledPage assemble_page(const fs::path& source_dir, const fs::path& manifest_path) {
+  AssembledPage page;
+  page.inputs.push_back(manifest_path);
+  const auto entries = parse_manifest(build_tools::read_file(manifest_path, "page manifest"));
+
+  std::map<std::string, fs::path, std::less<>> single;
+  std::string styles;
+  std::string scripts;
+  std::vector<std::string> style_texts;
+  for (const auto& entry : entries) {
+    const fs::path file = source_dir / entry.source;
+    if (entry.kind == "style") {
+      page.inputs.push_back(file);
+      style_texts.push_back(build_tools::read_file(file, "style sheet"));
+    } else if (entry.kind == "script") {
+      page.inputs.push_back(file);
+      std::string text = build_tools::read_file(file, "page script");
+      reject_script_end(text, file);
+      scripts += text;
+      scripts += '\n';
+    } else {
+      single[entry.kind] = file;
+    }
+  }
+  for (std::size_t i = 0; i < style_texts.size(); ++i) {
+    if (i > 0) styles += '\n';
+    styles += style_texts[i];
+  }
+
+  const fs::path& skeleton_path = single.at("skeleton");
+  page.inputs.push_back(skeleton_path);
+  const std::string skeleton = build_tools::read_file(skeleton_path, "page skeleton");
+
+  const fs::path& data_path = single.at("data");
+  page.inputs.push_back(data_path);
+  std::string data = inline_pictures(build_tools::read_file(data_path, "knowledge base"),
+                                     data_path.parent_path() / "images", page.inputs);
+  reject_script_end(data, data_path);
+
+  const fs::path& strings_path = single.at("strings");
+  page.inputs.push_back(strings_path);
+  const std::string strings = build_tools::read_file(strings_path, "UI string table");
+  reject_script_end(strings, strings_path);
+
+  std::vector<Marker> markers;
+  markers.push_back({"{{favicon}}", data_uri("image/x-icon", single.at("favicon"), "favicon", page.inputs)});
+  markers.push_back({"{{logo}}", data_uri("image/png", single.at("logo"), "logo", page.inputs)});
+  markers.push_back({"/*{{styles}}*/", std::move(styles)});
+  markers.push_back({"/*{{data}}*/", std::move(data)});
+  markers.push_back({"/*{{script}}*/", "const I18N = " + strings + ";\n" + scripts});
+  page.html = substitute_markers(skeleton, markers, skeleton_path);
+  return page;
+}
+
+}  // namespace page_assembler

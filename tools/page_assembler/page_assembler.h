@@ -1,0 +1,34 @@
+// Joins the page's source pieces into the one self-contained index.html, as the manifest orders
+// them: styles, knowledge base (pictures inlined as WebP data URIs), UI strings and scripts.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace page_assembler {
+
+struct ManifestEntry {
+  std::string kind;              // skeleton, favicon, logo, data, strings, style or script
+  std::filesystem::path source;  // relative to the source folder
+};
+
+struct AssembledPage {
+  std::string html;
+  std::vector<std::filesystem::path> inputs;  // every file read, for the build's dependency list
+};
+
+// Parses the manifest text: one "kind path" a line; blank lines and lines starting with "#" are
+// skipped. Throws build_tools::BuildError for an unknown kind or a piece given twice or never.
+std::vector<ManifestEntry> parse_manifest(std::string_view text);
+
+// Replaces every JSON string that is exactly "images/<name>.webp" by a WebP data URI of
+// <images_dir>/<name>.webp and keeps all other text byte for byte.
+std::string inline_pictures(std::string_view json, const std::filesystem::path& images_dir,
+                            std::vector<std::filesystem::path>& inputs);
+
+AssembledPage assemble_page(const std::filesystem::path& source_dir,
+                            const std::filesystem::path& manifest_path);
+
+}  // namespace page_assembler
