@@ -1,0 +1,69 @@
+// Query types (step 2) and the observed-value list (step 3).
+const NOT_APPLICABLE_TIP = 'No aplicable a este modelo';
+
+const QUERY_TYPES = [
+  { type: 'error', radio: 'qt-err', table: 'codigos_error', text: (r) => r.cod + ' — ' + tField(r, 'titulo') },
+  { type: 'alert', radio: 'qt-alert', table: 'codigos_alerta', text: (r) => r.cod + ' — ' + tField(r, 'titulo') },
+  { type: 'led', radio: 'qt-led', table: 'patrones_led', text: (r) => tField(r, 'titulo') + ' — ' + tField(r, 'significado') },
+  { type: 'beep', radio: 'qt-beep', table: 'patrones_pitido', text: (r) => tField(r, 'titulo') + ' — ' + tField(r, 'significado') },
+  { type: 'symptom', radio: 'qt-sym', table: 'escenarios_combinados', text: (r) => tField(r, 'titulo') },
+];
+
+const QUERY_TABLE = Object.fromEntries(QUERY_TYPES.map((q) => [q.type, q.table]));
+
+function queryTypeAvailable(fam, q) {
+  return !!fam && Array.isArray(fam[q.table]) && fam[q.table].length > 0;
+}
+
+function updateQueryTypes() {
+  const fam = familyOf(state.model);
+  for (const q of QUERY_TYPES) {
+    const radio = document.getElementById(q.radio);
+    if (!radio) continue;
+    const ok = queryTypeAvailable(fam, q);
+    radio.disabled = !ok;
+    radio.checked = false;
+    const label = radio.nextElementSibling;
+    if (label) label.setAttribute('title', ok ? '' : NOT_APPLICABLE_TIP);
+  }
+}
+
+function onQueryTypeChange(ev) {
+  const radio = ev.target;
+  if (!radio.checked || radio.disabled) return;
+  state.queryType = radio.value;
+  state.value = '';
+  $('#btn-diag').disabled = true;
+  populateValues();
+  const step3 = $('#step-input');
+  step3.style.display = '';
+  step3.scrollIntoView({ behavior: 'smooth', block: 'nearest' });
+  updateStepStates();
+}
+
+function populateValues() {
+  const sel = $('#value-select');
+  sel.innerHTML = '';
+  const placeholder = document.createElement('option');
+  placeholder.value = '';
+  placeholder.textContent = t('step.3.placeholder');
+  sel.appendChild(placeholder);
+  if (!state.model || !state.queryType) return;
+  const fam = familyOf(state.model);
+  sel.disabled = false;
+  const q = QUERY_TYPES.find((x) => x.type === state.queryType);
+  if (!q || !fam) return;
+  $('#value-label').innerHTML = t('step.3.' + q.type + '.label') + ' <span class="req">*</span>';
+  $('#step3-desc').textContent = t('step.3.' + q.type + '.desc');
+  const rows = Array.isArray(fam[q.table]) ? fam[q.table] : [];
+  rows.forEach((row, i) => {
+    const opt = document.createElement('option');
+    opt.value = rowKey(row, i);
+    opt.textContent = q.text(row);
+    sel.appendChild(opt);
+  });
+  if (state.value) {
+    const match = Array.from(sel.options).find((o) => o.value === state.value);
+    if (match) match.selected = true;
+  }
+}
