@@ -1,25 +1,8 @@
-// Model card in the side column, and the small helpers the card, the sheet, the notes and the
-// mock-ups share: own-member lookups, the model's family and technology, language-fixed texts.
-
-function hasOwnKey(obj, key) {
-  return obj !== null && typeof obj === 'object' && Object.prototype.hasOwnProperty.call(obj, key);
-}
-
-// The family record a model names, or null (empty familia_fallos, or no such record).
-function familyOfModel(model) {
-  if (!model || !model.familia_fallos) return null;
-  const fams = DATA.familias_fallos;
-  return hasOwnKey(fams, model.familia_fallos) ? fams[model.familia_fallos] : null;
-}
+// Model card in the side column, and two helpers the sheet and the notes share: the model's
+// technology record and the texts that are fixed per language.
 
 function techRecordOf(model) {
-  return model && hasOwnKey(DATA.tecnologias, model.tec) ? DATA.tecnologias[model.tec] : null;
-}
-
-// Localised technology name, or the bare id when the record is missing.
-function techNameOf(model) {
-  const rec = techRecordOf(model);
-  return rec ? tField(rec, 'nombre') : model.tec;
+  return model && hasOwn(DATA.tecnologias, model.tec) ? DATA.tecnologias[model.tec] : null;
 }
 
 // A few texts are fixed per language instead of living in I18N; Spanish serves any other code.
@@ -27,12 +10,6 @@ function pickLang(es, en, pt) {
   if (CURRENT_LANG === 'en') return en;
   if (CURRENT_LANG === 'pt') return pt;
   return es;
-}
-
-// Power figures: the language's locale grouping, no decimals.
-function formatPower(n) {
-  const locale = pickLang('es-ES', 'en-US', 'pt-PT');
-  return new Intl.NumberFormat(locale, { maximumFractionDigits: 0 }).format(Number(n));
 }
 
 const MODEL_PLACEHOLDER_ICON =
@@ -56,7 +33,7 @@ function updateModelSidebar() {
       '<div class="model-placeholder">' + MODEL_PLACEHOLDER_ICON + '<p>' + t('sidebar.placeholder') + '</p></div>';
     return;
   }
-  const fam = familyOfModel(model);
+  const fam = familyOf(model);
   const name = escapeHtml(tField(model, 'nombre'));
   const photo = modelCardPhoto(model, fam);
   const hasData = Boolean(model.familia_fallos);
@@ -73,11 +50,11 @@ function updateModelSidebar() {
   html +=
     '<div class="model-card-hero"><div class="model-ref">REF · ' + escapeHtml(model.ref) + '</div>' +
     '<h3 class="model-name">' + name + '</h3>' +
-    '<span class="model-tech">' + escapeHtml(techNameOf(model)) + ' · ' + escapeHtml(model.formato) + '</span></div>';
+    '<span class="model-tech">' + escapeHtml(techName(model.tec)) + ' · ' + escapeHtml(model.formato) + '</span></div>';
   html +=
     '<div class="model-specs">' +
-    row(t('sidebar.spec.va'), escapeHtml(formatPower(model.va)) + ' VA', 'big') +
-    row(t('sidebar.spec.w'), escapeHtml(formatPower(model.w)) + ' W', 'big') +
+    row(t('sidebar.spec.va'), escapeHtml(formatNumber(model.va)) + ' VA', 'big') +
+    row(t('sidebar.spec.w'), escapeHtml(formatNumber(model.w)) + ' W', 'big') +
     row(t('sidebar.spec.bat_n'), escapeHtml(model.bat_n)) +
     row(t('sidebar.spec.bat_each'), '12 V · ' + escapeHtml(model.bat_ah) + ' Ah') +
     row(t('sidebar.spec.bat_ref'), escapeHtml(model.bat_ref)) +

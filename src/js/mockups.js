@@ -35,11 +35,11 @@ function familyLedList(fam) {
 }
 
 function ledCssColour(word) {
-  return hasOwnKey(LED_COLOR_CSS, word) ? LED_COLOR_CSS[word] : String(word);
+  return hasOwn(LED_COLOR_CSS, word) ? LED_COLOR_CSS[word] : String(word);
 }
 
 function ledLabel(word) {
-  return hasOwnKey(LED_LABEL_ES, word) ? LED_LABEL_ES[word] : String(word);
+  return hasOwn(LED_LABEL_ES, word) ? LED_LABEL_ES[word] : String(word);
 }
 
 function lcdReading(caption, value) {
@@ -63,7 +63,11 @@ function mockLcdAlpha() {
 }
 
 function lcdBars(levels) {
-  return levels.map((lvl) => '<span class="lcd-bar' + (lvl === 1 ? ' lit' : '') + '" style="opacity:' + lvl + '"></span>').join('');
+  return (
+    '<span class="lcd-bars">' +
+    levels.map((lvl) => '<span class="lcd-bar' + (lvl === 1 ? ' lit' : '') + '" style="opacity:' + lvl + '"></span>').join('') +
+    '</span>'
+  );
 }
 
 // Icon LCD: input and output voltage on the sides, the mode boxes in the middle, level bars below.
@@ -107,7 +111,7 @@ function beepSection(fam) {
   const cards = fam.patrones_pitido
     .map(
       (r) =>
-        '<div class="beep-card ' + severityClassOf(r.criticidad) + '">' +
+        '<div class="beep-card ' + sevOf(r.criticidad).cls + '">' +
         '<div class="beep-card-pattern">♪ ' + escapeHtml(tField(r, 'titulo')) + '</div>' +
         '<div class="beep-card-desc">' + escapeHtml(tField(r, 'significado')) + '</div></div>'
     )

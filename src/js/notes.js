@@ -13,7 +13,7 @@ const NOTA_ICONS = Object.freeze({
 });
 
 function notaIconSvg(icono) {
-  const shapes = hasOwnKey(NOTA_ICONS, icono) ? NOTA_ICONS[icono] : NOTA_ICONS.power;
+  const shapes = hasOwn(NOTA_ICONS, icono) ? NOTA_ICONS[icono] : NOTA_ICONS.power;
   return '<svg viewBox="0 0 24 24">' + shapes + '</svg>';
 }
 
@@ -41,7 +41,7 @@ function gatherNotas(model) {
   };
   const tec = techRecordOf(model);
   if (tec) take(tec.notas_instalador, t('notas.scope.tec') + ' ' + tField(tec, 'nombre'));
-  const fam = familyOfModel(model);
+  const fam = familyOf(model);
   if (fam) take(fam.notas_instalador, t('notas.scope.fam') + ' (' + familyScopeName(fam) + ')');
   take(model.notas_instalador, t('notas.scope.mod') + ' (' + model.ref + ')');
   return out;
@@ -90,7 +90,7 @@ function isNonEmptyList(v) {
 function guideSourceOf(model) {
   if (!model) return null;
   if (isNonEmptyList(model.guia_rapida)) return model;
-  const fam = familyOfModel(model);
+  const fam = familyOf(model);
   return fam && isNonEmptyList(fam.guia_rapida) ? fam : null;
 }
 

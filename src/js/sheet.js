@@ -13,14 +13,10 @@ function panelKindOf(fam) {
   return PANEL_KINDS.includes(kind) ? kind : '';
 }
 
-// Severity class and label; a code outside SEV reads as INFO.
+// Severity pill; a code outside SEV reads as INFO.
 function severityPill(code) {
-  const level = hasOwnKey(SEV, code) ? code : 'INFO';
-  return '<span class="pill ' + SEV[level].cls + '">' + t('sev.label.' + level) + '</span>';
-}
-
-function severityClassOf(code) {
-  return SEV[hasOwnKey(SEV, code) ? code : 'INFO'].cls;
+  const sev = sevOf(code);
+  return '<span class="pill ' + sev.cls + '">' + sev.label + '</span>';
 }
 
 // w / va to two decimals, ties rounding up, always with a point. Both are whole numbers, so the
@@ -39,7 +35,7 @@ function fichaSection(title, body) {
 
 function fichaHero(model, fam) {
   let tags =
-    '<span class="ficha-tag brand">' + escapeHtml(techNameOf(model)) + '</span>' +
+    '<span class="ficha-tag brand">' + escapeHtml(techName(model.tec)) + '</span>' +
     '<span class="ficha-tag">' + pickLang('Formato', 'Format', 'Formato') + ' ' + escapeHtml(model.formato) + '</span>';
   if (fam) tags += '<span class="ficha-tag">Manual: ' + escapeHtml(fam.manual) + '</span>';
   return (
@@ -56,8 +52,8 @@ function fichaSpecs(model) {
   return fichaSection(
     pickLang('Especificaciones técnicas', 'Technical specifications', 'Especificações técnicas'),
     '<div class="spec-grid">' +
-      cell(pickLang('Potencia VA', 'Power VA', 'Potência VA'), escapeHtml(formatPower(model.va))) +
-      cell(pickLang('Potencia W', 'Power W', 'Potência W'), escapeHtml(formatPower(model.w))) +
+      cell(pickLang('Potencia VA', 'Power VA', 'Potência VA'), escapeHtml(formatNumber(model.va))) +
+      cell(pickLang('Potencia W', 'Power W', 'Potência W'), escapeHtml(formatNumber(model.w))) +
       cell(pickLang('Factor de pot.', 'Power factor', 'Fator de pot.'), powerFactorText(model.w, model.va)) +
       cell(pickLang('Nº baterías', 'Battery count', 'Nº baterias'), escapeHtml(model.bat_n)) +
       cell(pickLang('Capacidad', 'Capacity', 'Capacidade'), '12V · ' + escapeHtml(model.bat_ah) + 'Ah', true) +
@@ -179,7 +175,7 @@ function renderFicha() {
     box.innerHTML = '';
     return;
   }
-  const fam = familyOfModel(model);
+  const fam = familyOf(model);
   let html = fichaHero(model, fam) + fichaSpecs(model);
   if (!fam) {
     box.innerHTML = html + fichaNoTables(model);
