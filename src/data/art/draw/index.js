@@ -36,7 +36,7 @@ function miniLcd(x, y, w, h, value = '230', { kind = 7, icons = true } = {}) {
 // Online tower, 1K-3K V.10: tall tower with a glossy upper fascia, LCD and three keys.
 function onlineTowerV10() {
   const W = 900, H = 727;
-  const w = 250, h = 560, x = 300, y = 120;
+  const w = 250, h = 560;
   let f = `<rect x="0" y="0" width="${w}" height="${h}" rx="12" fill="url(#g-case-v)"/>`;
   f += `<path d="M0,12 Q0,0 12,0 H${w - 12} Q${w},0 ${w},12 V240 Q${w / 2},262 0,240 Z" fill="url(#g-gloss)"/>`;
   f += miniLcd(45, 50, 160, 84, '230');
@@ -45,8 +45,21 @@ function onlineTowerV10() {
   f += wordmark(w / 2 - 8, 330, 22, { anchor: 'middle' });
   f += text(w / 2 - 8, 362, 'ONLINE · VFI', { size: 13, font: FONT.mono, fill: '#8a96a3', anchor: 'middle', spacing: 2 });
   f += vents(30, 420, w - 70, 110);
-  const body = floorShadow(x + w / 2 + 40, y + h + 6, w * 0.95, 26) + box({ x, y, w, h, dx: 90, dy: 48, front: f });
-  picture('ov-vf-v10-small_sai_imagen', W, H, false, 82, body);
+  const unit = box({ x: 0, y: 0, w, h, dx: 90, dy: 48, front: f });
+  picture('ov-vf-v10-small_sai_imagen', W, H, false, 82, lineUp(unit, w, h, [0.7, 0.84, 1.0], { floor: 690, x0: 40, step: 0.98 }));
+}
+
+// The 1K, 2K and 3K units of a family side by side on one floor, smallest on the left.
+function lineUp(unit, w, h, scales, { floor, x0, step }) {
+  let s = '';
+  let x = x0;
+  scales.forEach((k) => { s += floorShadow(x + (w * 0.55 + 20) * k, floor + 4, w * 0.8 * k, 18 * k); x += w * k * step; });
+  x = x0;
+  for (const k of scales) {
+    s += `<g transform="translate(${n(x)} ${n(floor - h * k)}) scale(${k})">${unit}</g>`;
+    x += w * k * step;
+  }
+  return s;
 }
 
 // Front of a 19" rack unit: ears with mounting slots, display fascia, keys and perforation.
@@ -68,10 +81,10 @@ function rackFront(w, h, { lcdValue = '230', buttons = 3, perfH = 0.72 } = {}) {
 
 function rackV10() {
   const W = 1200, H = 475;
-  const w = 1100, h = 190, x = 50, y = 170;
-  let body = floorShadow(W / 2, y + h + 10, w * 0.55, 24);
+  const w = 1000, h = 182, x = 40, y = 230, dx = 120, dy = 150;
+  let body = floorShadow(x + w / 2 + 40, y + h + 10, w * 0.6, 26);
   const f = rackFront(w, h, { perfH: 0.56 }) + wordmark(w * 0.62, h - 16, 15, { anchor: 'middle' });
-  body += box({ x, y, w, h, dx: 0, dy: 22, r: 6, front: f });
+  body += box({ x, y, w, h, dx, dy, r: 6, front: f });
   picture('ov-vf-v10-small_sai_imagen_rack', W, H, false, 82, body);
 }
 
@@ -200,7 +213,7 @@ function dcAdapter() {
 // Online tower, SH V.09 (Schuko): rounded fascia with the LCD high up and a silver band.
 function onlineTowerSh() {
   const W = 900, H = 636;
-  const w = 220, h = 470, x = 320, y = 120;
+  const w = 220, h = 470;
   let f = `<rect x="0" y="0" width="${w}" height="${h}" rx="16" fill="url(#g-case-v)"/>`;
   f += `<rect x="14" y="14" width="${w - 28}" height="230" rx="22" fill="url(#g-gloss)"/>`;
   f += miniLcd(34, 40, w - 68, 82, '230');
@@ -209,8 +222,8 @@ function onlineTowerSh() {
   f += `<rect x="0" y="262" width="${w}" height="16" fill="url(#g-silver)"/>`;
   f += wordmark(w / 2, 320, 18, { anchor: 'middle' });
   f += perforation(28, 350, w - 56, 96, { pitch: 11, r: 3 });
-  const body = floorShadow(x + w / 2 + 40, y + h + 6, w * 1.05, 24) + box({ x, y, w, h, dx: 100, dy: 52, r: 16, front: f });
-  picture('ov-vf-sh-v09_sai_imagen', W, H, false, 82, body);
+  const unit = box({ x: 0, y: 0, w, h, dx: 100, dy: 52, r: 16, front: f });
+  picture('ov-vf-sh-v09_sai_imagen', W, H, false, 82, lineUp(unit, w, h, [0.76, 0.9, 1.06], { floor: 600, x0: 60, step: 1.08 }));
 }
 
 // 6K/10K rack: 2U UPS over a 3U battery pack, one stack in a three-quarter view.
@@ -232,18 +245,17 @@ function rack6k10k() {
 // Three-phase cabinet with a colour touch screen.
 function threePhase() {
   const W = 700, H = 1050;
-  const x = 150, y = 140, w = 300, h = 800, dx = 110, dy = 70;
+  const x = 100, y = 120, w = 350, h = 840, dx = 130, dy = 80;
   let f = `<rect x="0" y="0" width="${w}" height="${h}" rx="10" fill="url(#g-case-v)"/>`;
-  f += `<rect x="20" y="20" width="${w - 40}" height="250" rx="12" fill="url(#g-gloss)"/>`;
-  // touch screen thumbnail
-  f += `<rect x="50" y="50" width="${w - 100}" height="140" rx="6" fill="#0a0c0f"/><rect x="56" y="56" width="${w - 112}" height="128" rx="3" fill="#0d1830"/><rect x="56" y="56" width="${w - 112}" height="20" fill="#0f245a"/>`;
-  f += `<path d="M72,128 H110 M150,128 H190" stroke="#22c55e" stroke-width="4"/><rect x="110" y="112" width="40" height="32" rx="4" fill="none" stroke="#22c55e" stroke-width="3"/><rect x="190" y="112" width="22" height="32" rx="4" fill="none" stroke="#60a5fa" stroke-width="3"/><path d="M130,144 V164" stroke="#fbbf24" stroke-width="4"/><rect x="118" y="164" width="24" height="12" rx="2" fill="#fbbf24"/>`;
-  f += wordmark(w / 2, 236, 18, { anchor: 'middle' });
-  f += stripe(20, 290, 6, w - 40);
-  f += perforation(40, 330, w - 80, 200, { pitch: 14, r: 4 });
-  f += `<rect x="40" y="560" width="${w - 80}" height="200" rx="8" fill="#1b2025"/>` + vents(60, 580, w - 120, 160, { pitch: 14, slot: 6 });
+  f += `<rect x="20" y="20" width="${w - 40}" height="260" rx="12" fill="url(#g-gloss)"/>`;
+  // the touch screen, showing its home page
+  f += place(S.tft(), 50, 48, (w - 100) / 800);
+  f += wordmark(w / 2, 252, 18, { anchor: 'middle' });
+  f += stripe(20, 296, 6, w - 40);
+  f += perforation(40, 336, w - 80, 210, { pitch: 14, r: 4 });
+  f += `<rect x="40" y="580" width="${w - 80}" height="200" rx="8" fill="#1b2025"/>` + vents(60, 600, w - 120, 160, { pitch: 14, slot: 6 });
   f += `<rect x="${w - 36}" y="360" width="10" height="120" rx="5" fill="#5b6470"/>`;
-  let s = floorShadow(x + (w + dx) / 2, y + h + 30, w * 0.9, 30);
+  let s = floorShadow(x + (w + dx) / 2, y + h + 34, w * 0.85, 24);
   s += box({ x, y, w, h, dx, dy, r: 10, front: f });
   // casters
   for (const cx of [x + 40, x + w - 40]) s += `<rect x="${cx - 16}" y="${y + h}" width="32" height="16" fill="#15181b"/><circle cx="${cx}" cy="${y + h + 24}" r="12" fill="#22272d"/>`;
@@ -279,9 +291,9 @@ function panelTnsV09() {
   const W = 900, H = 900;
   const scr = S.lcdTnsV09();
   let s = fascia(W, H);
-  s += wordmark(W / 2, 120, 30, { anchor: 'middle' });
-  s += place(scr, 120, 170, 1.1);
-  s += keyWithLabel(330, 705, 40, 'power', 'ON / OFF') + keyWithLabel(570, 705, 40, 'select', 'FUNCTION');
+  s += wordmark(W / 2, 112, 30, { anchor: 'middle' });
+  s += place(scr, 90, 168, 1.2);
+  s += keyWithLabel(330, 716, 40, 'power', 'ON / OFF') + keyWithLabel(570, 716, 40, 'select', 'FUNCTION');
   s += stripe(100, 820, 5, W - 200);
   picture('ov-tns-v09_panel_imagen', W, H, false, 84, s);
 }
@@ -380,7 +392,7 @@ function zones() {
     { zone: 2, title: 'CODE ⚠', sub: 'fault / warning' },
     { zone: 3, title: 'LINE · BATT', sub: 'BYPASS · ECO' },
     { zone: 4, title: 'LOAD · BATT', sub: '0 – 100 %' },
-    { zone: 5, title: 'BACKUP', sub: 'min' },
+    { zone: 5, title: 'BACKUP', sub: 'min', dx: 0.3 },
   ]);
   zonesMap('ov-mrv-lcd_zonas_imagen', 1200, 655, S.lcdMrv(), [
     { zone: 0, title: 'INPUT VAC', sub: '230 V' },

@@ -46,8 +46,8 @@ const DEFS = `
   <linearGradient id="g-case-v" x1="0" y1="0" x2="0" y2="1">
     <stop offset="0" stop-color="#343b44"/><stop offset="1" stop-color="#1b2025"/>
   </linearGradient>
-  <linearGradient id="g-side" x1="0" y1="0" x2="1" y2="0">
-    <stop offset="0" stop-color="#171b1f"/><stop offset="1" stop-color="#0f1215"/>
+  <linearGradient id="g-side" x1="0" y1="0" x2="1" y2="0.3">
+    <stop offset="0" stop-color="#2a3139"/><stop offset="0.35" stop-color="#1b2025"/><stop offset="1" stop-color="#111417"/>
   </linearGradient>
   <linearGradient id="g-top" x1="0" y1="1" x2="0.3" y2="0">
     <stop offset="0" stop-color="#434c57"/><stop offset="1" stop-color="#596370"/>

@@ -10,10 +10,10 @@ const dim = { on: false };
 function lcdOnlineSmall() {
   const W = 640, H = 340;
   let s = lcdGlass(0, 0, W, H, { r: 14, bezel: 12 });
-  s += lcdTag(34, 44, 'INPUT', { size: 16 });
+  s += lcdTag(34, 46, 'INPUT', { size: 18 });
   s += seg(30, 120, '230', { size: 62 });
   s += lcdTag(200, 82, 'V', { size: 18 }) + lcdTag(200, 118, 'Hz', { size: 16, ...dim });
-  s += lcdTag(W - 34, 44, 'OUTPUT', { size: 16, anchor: 'end' });
+  s += lcdTag(W - 34, 46, 'OUTPUT', { size: 18, anchor: 'end' });
   s += seg(W - 74, 120, '230', { size: 62, anchor: 'end' });
   s += lcdTag(W - 60, 82, 'V', { size: 18 }) + lcdTag(W - 60, 118, 'Hz', { size: 16, ...dim });
   // fault / warning code
@@ -24,17 +24,17 @@ function lcdOnlineSmall() {
   modes.forEach(([ic, label, on], i) => {
     const x = 148 + i * 96;
     s += icon(ic, x, 150, 1.6, { on, width: 2.2 });
-    s += lcdTag(x + 19, 212, label, { size: 12, on, anchor: 'middle' });
+    s += lcdTag(x + 19, 214, label, { size: 15, on, anchor: 'middle' });
   });
   // load and battery levels
   s += icon('bulb', 30, 238, 1.25, { width: 2.2 });
   s += bars(72, 300, 5, 2, { w: 22, h: 22, gap: 6, grow: 5 });
-  s += lcdTag(72, 322, 'LOAD %', { size: 12 });
+  s += lcdTag(72, 324, 'LOAD %', { size: 15 });
   s += icon('battery', 242, 252, 1.3, { width: 2.2 });
   s += bars(286, 300, 5, 5, { w: 22, h: 22, gap: 6, grow: 5 });
-  s += lcdTag(286, 322, 'BATT %', { size: 12 });
+  s += lcdTag(286, 324, 'BATT %', { size: 15 });
   // runtime
-  s += lcdTag(W - 34, 250, 'BACKUP', { size: 12, anchor: 'end' });
+  s += lcdTag(W - 34, 250, 'BACKUP', { size: 15, anchor: 'end' });
   s += seg(W - 74, 306, '45', { size: 46, anchor: 'end' });
   s += lcdTag(W - 34, 306, 'min', { size: 14, anchor: 'end' });
   s += lcdSheen(0, 0, W, H, 14);
@@ -53,15 +53,15 @@ function lcdOnlineSmall() {
 function lcdTnsV09() {
   const W = 600, H = 380;
   let s = lcdGlass(0, 0, W, H, { r: 14, bezel: 12 });
-  s += lcdTag(42, 40, 'LOAD', { size: 14, anchor: 'middle' });
+  s += lcdTag(42, 40, 'LOAD', { size: 16, anchor: 'middle' });
   s += bars(22, 330, 5, 2, { w: 40, h: 44, gap: 10, vertical: true });
   s += icon('bulb', 28, 336, 1.15, { width: 2 });
-  s += lcdTag(W - 42, 40, 'BATT', { size: 14, anchor: 'middle' });
+  s += lcdTag(W - 42, 40, 'BATT', { size: 16, anchor: 'middle' });
   s += bars(W - 62, 330, 5, 4, { w: 40, h: 44, gap: 10, vertical: true });
   s += icon('battery', W - 56, 336, 1.15, { width: 2 });
   // numeric value and what it shows
   const srcs = [['INPUT', true], ['OUTPUT', false], ['BATT', false]];
-  srcs.forEach(([l, on], i) => { s += lcdTag(150 + i * 110, 50, l, { size: 15, on, boxed: true, anchor: 'middle' }); });
+  srcs.forEach(([l, on], i) => { s += lcdTag(156 + i * 116, 52, l, { size: 17, on, boxed: true, anchor: 'middle' }); });
   s += seg(W / 2 + 20, 166, '230', { size: 88, anchor: 'middle' });
   s += lcdTag(W / 2 + 148, 120, 'V', { size: 20 }) + lcdTag(W / 2 + 148, 164, 'Hz', { size: 16, ...dim });
   // status icons
@@ -69,10 +69,10 @@ function lcdTnsV09() {
   st.forEach(([ic, l, on], i) => {
     const x = 128 + i * 90;
     s += icon(ic, x, 196, 1.5, { on, width: 2.2 });
-    s += lcdTag(x + 18, 256, l, { size: 12, on, anchor: 'middle' });
+    s += lcdTag(x + 18, 258, l, { size: 15, on, anchor: 'middle' });
   });
   // runtime
-  s += lcdTag(140, 320, 'BACKUP', { size: 13 });
+  s += lcdTag(120, 326, 'BACKUP', { size: 16 });
   s += seg(W / 2 + 60, 340, '38', { size: 56, anchor: 'end' });
   s += lcdTag(W / 2 + 72, 340, 'min', { size: 16 });
   s += lcdSheen(0, 0, W, H, 14);
@@ -91,10 +91,10 @@ function lcdFlow({ code = '', input = '230', output = '230' } = {}) {
   const W = 720, H = 360;
   let s = lcdGlass(0, 0, W, H, { r: 14, bezel: 12 });
   // numeric values
-  s += lcdTag(30, 40, 'INPUT', { size: 14 });
+  s += lcdTag(30, 40, 'INPUT', { size: 16 });
   s += seg(26, 104, input, { size: 54 });
   s += lcdTag(178, 72, 'V', { size: 16 }) + lcdTag(178, 102, 'Hz', { size: 14, ...dim });
-  s += lcdTag(W - 30, 40, 'OUTPUT', { size: 14, anchor: 'end' });
+  s += lcdTag(W - 30, 40, 'OUTPUT', { size: 16, anchor: 'end' });
   s += seg(W - 62, 104, output, { size: 54, anchor: 'end' });
   s += lcdTag(W - 50, 72, 'V', { size: 16 }) + lcdTag(W - 50, 102, 'Hz', { size: 14, ...dim });
   // code
@@ -103,19 +103,19 @@ function lcdFlow({ code = '', input = '230', output = '230' } = {}) {
   // power-flow diagram
   const y = 190;
   const line = (d, on) => `<path d="${d}" fill="none" stroke="${C.lcdOn}" stroke-opacity="${on ? 1 : C.lcdDimOpacity + 0.05}" stroke-width="4" stroke-linecap="round"/>`;
-  const block = (x, ic, label, on) => `<rect x="${x}" y="${y - 28}" width="70" height="56" rx="6" fill="none" stroke="${C.lcdOn}" stroke-opacity="${on ? 1 : 0.2}" stroke-width="3"/>${icon(ic, x + 11, y - 24, 2, { on, width: 1.4 })}${lcdTag(x + 35, y + 50, label, { size: 12, on, anchor: 'middle' })}`;
-  s += icon('plug', 40, y - 26, 2.1, { width: 2 }) + lcdTag(66, y + 50, 'MAINS', { size: 12, anchor: 'middle' });
+  const block = (x, ic, label, on) => `<rect x="${x}" y="${y - 28}" width="70" height="56" rx="6" fill="none" stroke="${C.lcdOn}" stroke-opacity="${on ? 1 : 0.2}" stroke-width="3"/>${icon(ic, x + 11, y - 24, 2, { on, width: 1.4 })}${lcdTag(x + 35, y + 52, label, { size: 15, on, anchor: 'middle' })}`;
+  s += icon('plug', 40, y - 26, 2.1, { width: 2 }) + lcdTag(66, y + 52, 'MAINS', { size: 15, anchor: 'middle' });
   s += line(`M100,${y} H190`, true) + block(190, 'rectifier', 'AC/DC', true);
   s += line(`M260,${y} H390`, true) + block(390, 'inverter', 'DC/AC', true);
-  s += line(`M460,${y} H590`, true) + icon('bulb', 600, y - 26, 2.1, { width: 2 }) + lcdTag(626, y + 50, 'LOAD', { size: 12, anchor: 'middle' });
+  s += line(`M460,${y} H590`, true) + icon('bulb', 600, y - 26, 2.1, { width: 2 }) + lcdTag(626, y + 52, 'LOAD', { size: 15, anchor: 'middle' });
   // bypass path over the top
   s += line(`M145,${y} V${y - 52} H545 V${y}`, false) + icon('bypass', 330, y - 74, 1.5, { ...dim, width: 2 });
-  s += lcdTag(400, y - 60, 'BYPASS', { size: 12, ...dim });
+  s += lcdTag(400, y - 60, 'BYPASS', { size: 14, ...dim });
   // battery on the DC link
   s += line(`M325,${y} V${y + 44}`, true) + icon('battery', 302, y + 40, 2, { width: 1.6 });
   // levels
-  s += lcdTag(30, 300, 'LOAD', { size: 13 }) + bars(30, 336, 5, 2, { w: 26, h: 22, gap: 5 }) + seg(276, 338, '38', { size: 32, anchor: 'end' }) + lcdTag(282, 338, '%', { size: 15 });
-  s += lcdTag(W - 30, 300, 'BATT', { size: 13, anchor: 'end' }) + seg(W - 218, 338, '100', { size: 32, anchor: 'end' }) + lcdTag(W - 212, 338, '%', { size: 15 }) + bars(W - 30 - 5 * 26 - 4 * 5, 336, 5, 5, { w: 26, h: 22, gap: 5 });
+  s += lcdTag(30, 302, 'LOAD', { size: 15 }) + bars(30, 336, 5, 2, { w: 26, h: 22, gap: 5 }) + seg(276, 338, '38', { size: 32, anchor: 'end' }) + lcdTag(282, 338, '%', { size: 15 });
+  s += lcdTag(W - 30, 302, 'BATT', { size: 15, anchor: 'end' }) + seg(W - 218, 338, '100', { size: 32, anchor: 'end' }) + lcdTag(W - 212, 338, '%', { size: 15 }) + bars(W - 30 - 5 * 26 - 4 * 5, 336, 5, 5, { w: 26, h: 22, gap: 5 });
   s += lcdSheen(0, 0, W, H, 14);
   const zones = [
     { x: 14, y: 20, w: 212, h: 96, label: 'INPUT / OUTPUT', sub: 'V · Hz' },
