@@ -1,0 +1,20 @@
+// The compressed page files compiled into the executable (generated at build time).
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+namespace sai {
+
+struct AssetEntry {
+  std::string_view key;  // path inside the page folder with a leading "/"
+  const unsigned char* data;  // one Brotli stream
+  std::size_t compressed_size;
+  std::size_t served_size;
+};
+
+// Sorted by key.
+std::span<const AssetEntry> embedded_asset_table();
+
+}  // namespace sai

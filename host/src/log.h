@@ -1,0 +1,16 @@
+// Host log. Messages go to the installed sink; the application installs none, so they go
+// nowhere (tests install one to observe them).
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace sai {
+
+enum class LogLevel { kDebug, kInfo, kWarning, kError };
+using LogSink = std::function<void(LogLevel, std::string_view)>;
+
+void set_log_sink(LogSink sink);
+void log(LogLevel level, std::string_view message);
+
+}  // namespace sai

@@ -1,0 +1,122 @@
+#include "opener.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "config.h"
+#include "page_scripts.h"
+#include "url_scope.h"
+
+namespace sai {
+namespace {
+
+// A text argument, or an error naming the command and the key.
+Result<std::string> text_arg(const nlohmann::json& args, std::string_view command,
+                             std::string_view key) {
+  const auto value = args.find(key);
+  if (value == args.end())
+    return Error{"command \"" + std::string(command) + "\": missing key \"" + std::string(key) + "\""};
+  if (!value->is_string())
+    return Error{"command \"" + std::string(command) + "\": key \"" + std::string(key) +
+                 "\" must be a text"};
+  return value->get<std::string>();
+}
+
+// A named program is refused unless the allow-list names it.
+Status check_program(const nlohmann::json& args, std::string_view command) {
+  const auto with = args.find("with");
+  if (with == args.end() || with->is_null()) return ok_status();
+  if (!with->is_string())
+    return Error{"command \"" + std::string(command) + "\": key \"with\" must be a text"};
+  const auto allowed = opener_program_allow_list();
+  if (std::find(allowed.begin(), allowed.end(), with->get<std::string>()) == allowed.end())
+    return Error{"command \"" + std::string(command) + "\": opening with the program \"" +
+                 with->get<std::string>() + "\" is not allowed"};
+  return ok_status();
+}
+
+Status check_local_path(const std::string& path, std::string_view command) {
+  if (path.find('\0') != std::string::npos || !std::filesystem::path(path).is_absolute())
+    return Error{"command \"" + std::string(command) + "\": \"" + path + "\" is not an absolute path"};
+  std::error_code error;
+  if (!std::filesystem::exists(path, error))
+    return Error{"command \"" + std::string(command) + "\": \"" + path + "\" does not exist"};
+  return ok_status();
+}
+
+Reply done(Status status) {
+  if (!status) return status.error();
+  return nlohmann::json(nullptr);
+}
+
+constexpr std::string_view kOpenUrl = "plugin:opener|open_url";
+constexpr std::string_view kReveal = "plugin:opener|reveal_item_in_dir";
+constexpr std::string_view kOpenPath = "plugin:opener|open_path";
+
+}  // namespace
+
+std::span<const std::string_view> opener_program_allow_list() { return {}; }
+
+std::vector<std::string_view> OpenerPlugin::page_scripts() const {
+  std::vector<std::string_view> scripts{opener_api_script()};
+  if (link_click_script_) scripts.push_back(link_click_script());
+  return scripts;
+}
+
+std::optional<Reply> OpenerPlugin::call(std::string_view operation, const nlohmann::json& args,
+                                        const CallContext& context) {
+  if (operation == "open_url") return open_url(args, context);
+  if (operation == "reveal_item_in_dir") return reveal_item_in_dir(args);
+  if (operation == "open_path") return open_path(args, context);
+  return std::nullopt;
+}
+
+Reply OpenerPlugin::open_url(const nlohmann::json& args, const CallContext& context) {
+  auto url = text_arg(args, kOpenUrl, "url");
+  if (!url) return url.error();
+  if (!url_in_scope(url.value(), context.permissions.url_scope(context.window)))
+    return Error{"command \"" + std::string(kOpenUrl) + "\": the URL \"" + url.value() +
+                 "\" is not in the allowed scope"};
+  if (auto program = check_program(args, kOpenUrl); !program) return program.error();
+  return done(system_->open_uri(url.value()));
+}
+
+Reply OpenerPlugin::reveal_item_in_dir(const nlohmann::json& args) {
+  std::vector<std::string> paths;
+  if (args.contains("paths")) {
+    const auto& list = args["paths"];
+    if (!list.is_array() || list.empty() ||
+        !std::all_of(list.begin(), list.end(), [](const auto& p) { return p.is_string(); }))
+      return Error{"command \"" + std::string(kReveal) + "\": key \"paths\" must be a list of texts"};
+    for (const auto& p : list) paths.push_back(p.get<std::string>());
+  } else {
+    auto path = text_arg(args, kReveal, "path");
+    if (!path) return path.error();
+    paths.push_back(path.value());
+  }
+  for (const auto& path : paths)
+    if (auto checked = check_local_path(path, kReveal); !checked) return checked.error();
+  if (system_->show_in_file_manager(paths)) return nlohmann::json(nullptr);
+  // No file manager answers the desktop's D-Bus interface: show the folder that holds the item.
+  return done(system_->open_folder(std::filesystem::path(paths.front()).parent_path().string()));
+}
+
+Reply OpenerPlugin::open_path(const nlohmann::json& args, const CallContext& context) {
+  auto path = text_arg(args, kOpenPath, "path");
+  if (!path) return path.error();
+  if (!url_in_scope(path.value(), context.permissions.path_scope(context.window)))
+    return Error{"command \"" + std::string(kOpenPath) + "\": the path \"" + path.value() +
+                 "\" is not in the allowed scope"};
+  if (auto program = check_program(args, kOpenPath); !program) return program.error();
+  if (auto checked = check_local_path(path.value(), kOpenPath); !checked) return checked.error();
+  return done(system_->open_path(path.value()));
+}
+
+std::optional<Reply> AppInfoPlugin::call(std::string_view operation, const nlohmann::json&,
+                                         const CallContext&) {
+  if (operation == "name") return nlohmann::json(std::string(app_config().product_name));
+  if (operation == "version") return nlohmann::json(std::string(app_config().version));
+  return std::nullopt;
+}
+
+}  // namespace sai

@@ -1,0 +1,264 @@
+#include "gtk_shell.h"
+
+#include <gtk/gtk.h>
+#include <libsoup/soup.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gobject_ptr.h"
+#include "log.h"
+
+namespace sai::gtk {
+namespace {
+
+constexpr char kBridgeWorld[] = "sai-bridge";
+constexpr char kBridgeHandler[] = "saiHost";
+
+struct ShellState {
+  const Application* app;
+  const AppContext* context;
+  const GtkShellHooks* hooks;
+  int open_windows = 0;
+};
+
+struct WindowState {
+  ShellState* shell;
+  const WindowConfig* config;
+  GtkWindow* window;
+  WebKitWebView* view;
+};
+
+GBytes* owned_bytes(std::vector<unsigned char> bytes) {
+  auto owner = std::make_unique<std::vector<unsigned char>>(std::move(bytes));
+  const auto data = owner->data();
+  const auto size = owner->size();
+  return g_bytes_new_with_free_func(
+      data, size, [](gpointer p) { delete static_cast<std::vector<unsigned char>*>(p); },
+      owner.release());
+}
+
+void finish_with_error(WebKitURISchemeRequest* request, const std::string& message) {
+  GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, message.c_str()));
+  webkit_uri_scheme_request_finish_error(request, error.get());
+}
+
+// Answers every request to the private origin from the asset store, with no
+// Content-Security-Policy header; the decompressed bytes belong to the response.
+void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
+  const auto* shell = static_cast<ShellState*>(data);
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  if (!in_private_origin(uri ? uri : "")) {
+    finish_with_error(request, std::string("not served: ") + (uri ? uri : ""));
+    return;
+  }
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  auto served = shell->context->assets.serve(path ? path : "");
+  if (!served) {
+    finish_with_error(request, served.error().message);
+    return;
+  }
+  const std::string content_type = served.value().content_type;
+  const gint64 size = static_cast<gint64>(served.value().bytes.size());
+  GBytes* bytes = owned_bytes(std::move(served.value().bytes));
+  GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
+  g_bytes_unref(bytes);
+  GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));
+  webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
+  webkit_uri_scheme_response_set_content_type(response.get(), content_type.c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", content_type.c_str());
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+// The relay that posts here exists only in the top document of the private origin; the view's
+// URI is checked as well, so a page the view navigated to is never served.
+gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                           gpointer data) {
+  const auto* state = static_cast<WindowState*>(data);
+  const char* uri = webkit_web_view_get_uri(state->view);
+  if (!in_private_origin(uri ? uri : "")) {
+    log(LogLevel::kWarning, std::string("bridge message from ") + (uri ? uri : "?") + " dropped");
+    webkit_script_message_reply_return_error_message(reply, "the host does not answer this page");
+    return TRUE;
+  }
+  if (!jsc_value_is_string(value)) {
+    webkit_script_message_reply_return_error_message(reply, "bridge message is not a text");
+    return TRUE;
+  }
+  GCharPtr text(jsc_value_to_string(value));
+  const CallContext call{state->config->label, state->shell->context->permissions};
+  Reply result = state->shell->app->handle_message(text.get(), call);
+  if (!result) {
+    webkit_script_message_reply_return_error_message(reply, result.error().message.c_str());
+    return TRUE;
+  }
+  const std::string json =
+      result.value().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  GObjectPtr<JSCValue> answer(jsc_value_new_string(jsc_value_get_context(value), json.c_str()));
+  webkit_script_message_reply_return_value(reply, answer.get());
+  return TRUE;
+}
+
+void on_zoom_changed(WebKitWebView* view, GParamSpec*, gpointer) {
+  if (webkit_web_view_get_zoom_level(view) != 1.0) webkit_web_view_set_zoom_level(view, 1.0);
+}
+
+// Files dropped on the window would navigate the view to them; the shell takes them instead.
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (uri && g_str_has_prefix(uri, "file:")) {
+    log(LogLevel::kInfo, std::string("file dropped on the window: ") + uri);
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// The host never opens a second window.
+GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+
+gboolean on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer) {
+  log(LogLevel::kWarning, "web process ended; reloading the page");
+  webkit_web_view_reload(view);
+  return FALSE;
+}
+
+void on_view_close(WebKitWebView*, gpointer data) {
+  gtk_widget_destroy(GTK_WIDGET(static_cast<WindowState*>(data)->window));
+}
+
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+  const auto* state = static_cast<WindowState*>(data);
+  if (event == WEBKIT_LOAD_FINISHED && state->shell->hooks->on_load_finished)
+    state->shell->hooks->on_load_finished(state->window, view);
+}
+
+void on_window_destroy(GtkWidget*, gpointer data) {
+  auto* shell = static_cast<ShellState*>(data);
+  if (--shell->open_windows == 0) gtk_main_quit();
+}
+
+WebKitUserContentManager* make_content_manager(const AppContext& context, WindowState* state) {
+  auto* manager = webkit_user_content_manager_new();
+  const std::string pattern = std::string(private_origin()) + "/*";
+  const char* allow[] = {pattern.c_str(), nullptr};
+  for (auto source : context.page_scripts) {
+    const std::string text(source);
+    WebKitUserScript* script = webkit_user_script_new(
+        text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+        allow, nullptr);
+    webkit_user_content_manager_add_script(manager, script);
+    webkit_user_script_unref(script);
+  }
+  const std::string relay(context.bridge_relay);
+  WebKitUserScript* script = webkit_user_script_new_for_world(
+      relay.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+      kBridgeWorld, allow, nullptr);
+  webkit_user_content_manager_add_script(manager, script);
+  webkit_user_script_unref(script);
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager, kBridgeHandler,
+                                                                         kBridgeWorld);
+  g_signal_connect(manager, "script-message-with-reply-received::saiHost",
+                   G_CALLBACK(on_bridge_message), state);
+  return manager;
+}
+
+std::optional<ShellFailure> open_window(ShellState& shell, WebKitWebContext* web_context,
+                                        const WindowConfig& config,
+                                        std::vector<std::unique_ptr<WindowState>>& windows) {
+  const AppContext& context = *shell.context;
+  auto state = std::make_unique<WindowState>(WindowState{&shell, &config, nullptr, nullptr});
+
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  state->window = GTK_WINDOW(window);
+  gtk_window_set_title(state->window, std::string(config.title).c_str());
+  gtk_window_set_default_size(state->window, config.width, config.height);
+  gtk_window_set_resizable(state->window, config.resizable);
+  gtk_window_set_position(state->window, config.centered ? GTK_WIN_POS_CENTER : GTK_WIN_POS_NONE);
+  gtk_window_set_decorated(state->window, config.decorations);
+  gtk_window_set_keep_above(state->window, config.always_on_top);
+  gtk_window_set_role(state->window, std::string(config.label).c_str());
+  GBytes* pixels = g_bytes_new_static(context.icon.rgba.data(), context.icon.rgba.size());
+  GObjectPtr<GdkPixbuf> icon(gdk_pixbuf_new_from_bytes(pixels, GDK_COLORSPACE_RGB, TRUE, 8,
+                                                       context.icon.width, context.icon.height,
+                                                       context.icon.width * 4));
+  g_bytes_unref(pixels);
+  gtk_window_set_icon(state->window, icon.get());
+
+  GObjectPtr<WebKitUserContentManager> manager(make_content_manager(context, state.get()));
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
+                                            "user-content-manager", manager.get(), nullptr));
+  state->view = view;
+  WebKitSettings* settings = webkit_web_view_get_settings(view);
+  webkit_settings_set_enable_javascript(settings, config.page_scripts);
+  webkit_settings_set_enable_smooth_scrolling(settings, TRUE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  if (!config.zoom_hotkeys) g_signal_connect(view, "notify::zoom-level", G_CALLBACK(on_zoom_changed), nullptr);
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), nullptr);
+  g_signal_connect(view, "close", G_CALLBACK(on_view_close), state.get());
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), state.get());
+  g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroy), &shell);
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+
+  const std::string url = std::string(private_origin()) + "/" + std::string(config.document);
+  if (shell.context->config->preload_document) {
+    auto served = context.assets.serve("/" + std::string(config.document));
+    if (!served) return ShellFailure{true, served.error().message};
+    const std::string content_type = served.value().content_type;
+    GBytes* bytes = owned_bytes(std::move(served.value().bytes));
+    webkit_web_view_load_bytes(view, bytes, content_type.c_str(), "UTF-8", url.c_str());
+    g_bytes_unref(bytes);
+  } else {
+    webkit_web_view_load_uri(view, url.c_str());
+  }
+  if (config.maximized) gtk_window_maximize(state->window);
+  if (config.fullscreen) gtk_window_fullscreen(state->window);
+  gtk_widget_show_all(window);
+  ++shell.open_windows;
+  windows.push_back(std::move(state));
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ShellFailure> GtkShell::run(const Application& app, const AppContext& context) {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    const char* display = gdk_get_display_arg_name();
+    return ShellFailure{true, std::string("cannot open display") +
+                                  (display && *display ? std::string(" ") + display : "")};
+  }
+  g_set_prgname(std::string(context.config->package_name).c_str());
+  g_set_application_name(std::string(context.config->product_name).c_str());
+
+  // Local storage lives in a per-user profile named after the application identifier.
+  const std::string id(context.config->identifier);
+  GCharPtr data_dir(g_build_filename(g_get_user_data_dir(), id.c_str(), nullptr));
+  GCharPtr cache_dir(g_build_filename(g_get_user_cache_dir(), id.c_str(), nullptr));
+  GObjectPtr<WebKitWebsiteDataManager> data_manager(webkit_website_data_manager_new(
+      "base-data-directory", data_dir.get(), "base-cache-directory", cache_dir.get(), nullptr));
+  GObjectPtr<WebKitWebContext> web_context(
+      webkit_web_context_new_with_website_data_manager(data_manager.get()));
+  webkit_web_context_set_cache_model(web_context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+
+  ShellState shell{&app, &context, &hooks_};
+  webkit_web_context_register_uri_scheme(web_context.get(),
+                                         std::string(context.config->origin_scheme).c_str(),
+                                         on_scheme_request, &shell, nullptr);
+
+  std::vector<std::unique_ptr<WindowState>> windows;
+  for (const auto& config : context.config->windows)
+    if (auto failure = open_window(shell, web_context.get(), config, windows)) return failure;
+  gtk_main();
+  return std::nullopt;
+}
+
+}  // namespace sai::gtk
