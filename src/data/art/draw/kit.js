@@ -68,7 +68,7 @@ const DEFS = `
     <stop offset="0" stop-color="#0c0f12"/><stop offset="1" stop-color="#2a3037"/>
   </linearGradient>
   <linearGradient id="g-studio" x1="0" y1="0" x2="0" y2="1">
-    <stop offset="0" stop-color="#ffffff"/><stop offset="0.7" stop-color="#f3f5f8"/><stop offset="1" stop-color="#e6eaef"/>
+    <stop offset="0" stop-color="#ffffff"/><stop offset="0.75" stop-color="#fbfcfd"/><stop offset="1" stop-color="#f6f7f9"/>
   </linearGradient>
   <linearGradient id="g-silver" x1="0" y1="0" x2="0" y2="1">
     <stop offset="0" stop-color="#e9ecef"/><stop offset="0.5" stop-color="#c3c8ce"/><stop offset="1" stop-color="#9aa0a7"/>
