@@ -7,7 +7,7 @@ let CURRENT_LANG = 'es';
 function readStoredLang() {
   try {
     return window.localStorage.getItem(LANG_STORAGE_KEY) || 'es';
-  } catch (e) {
+  } catch {
     return 'es';
   }
 }
@@ -50,7 +50,7 @@ function applyLang(code) {
   CURRENT_LANG = lang;
   try {
     window.localStorage.setItem(LANG_STORAGE_KEY, lang);
-  } catch (e) {
+  } catch {
     // Storage unavailable or full: the switch still holds until the page closes.
   }
   document.documentElement.setAttribute('lang', lang);

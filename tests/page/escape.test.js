@@ -1,0 +1,93 @@
+// Knowledge-base texts are shown as text: markup, quotes and script-like content never run or inject.
+const { test, describe, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { createHarness } = require('./harness');
+const { diagnose } = require('./drive');
+
+const EVIL = '<img src=x onerror="window.__pwned=1">"\'&amp;</script><script>window.__pwned=2</script>';
+const REF = 'EV-1 "$&" <b>x</b>';
+
+function tr(base, value) {
+  return { [base]: value, [base + '_en']: value, [base + '_pt']: value };
+}
+
+const KB = {
+  tecnologias: { 'T<i>1</i>': { ...tr('nombre', 'Tech ' + EVIL), ...tr('desc', 'd') } },
+  modelos: [{
+    ref: REF, ...tr('nombre', 'Name ' + EVIL), va: 1000, w: 800, bat_ah: 9, bat_n: 1, bat_ref: 'B',
+    tec: 'T<i>1</i>', formato: 'TORRE', familia_fallos: 'F',
+    notas_instalador: [{ icono: 'battery', ...tr('titulo', 'n'), ...tr('texto', 'n'), imagen_ref: 'battery_connect_steps' }],
+  }],
+  familias_fallos: {
+    F: {
+      ...tr('nombre', 'Familia F'), manual: 'M', display_type: 'LCD-alpha', leds_config: ['verde', '<u>x</u>"'],
+      codigos_alerta: [{
+        cod: 'NC', ...tr('titulo', 'Title ' + EVIL), criticidad: 'CRITICO', servicio: true,
+        iconos: ['⚠', EVIL], ...tr('pitido', 'Beep ' + EVIL), ...tr('desc', 'Desc ' + EVIL),
+        ...tr('causas', ['Cause ' + EVIL]), ...tr('soluciones', ['Step ' + EVIL]), ...tr('significado', 'Means ' + EVIL),
+        led_verde: 'fijo', ...tr('alarma', 'Alarm ' + EVIL), ...tr('nota', 'Note ' + EVIL),
+      }],
+    },
+  },
+  media: {
+    battery_connect_steps: 'data:image/png;base64,iVBORw0KGgo"onerror="window.__pwned=3',
+    ...tr('battery_connect_steps_caption', 'Cap" onload="window.__pwned=4 ' + EVIL),
+  },
+};
+
+describe('escaping of knowledge-base texts', () => {
+  let h;
+  before(async () => { h = await createHarness({ data: KB }); });
+  after(() => h.close());
+
+  test('escapeHtml replaces the five markup characters and converts any value to text', async () => {
+    const page = await h.open();
+    const cases = [
+      ['a & b', 'a &amp; b'],
+      ['<p>', '&lt;p&gt;'],
+      ['say "hi"', 'say &quot;hi&quot;'],
+      ["it's", 'it&#39;s'],
+      ['&amp;', '&amp;amp;'],
+      [42, '42'],
+      [false, 'false'],
+      [null, ''],
+      ['plain ⚠ texto', 'plain ⚠ texto'],
+    ];
+    const got = await page.evaluate((inputs) => inputs.map((v) => window.escapeHtml(v)), cases.map(([v]) => v));
+    assert.deepEqual(got, cases.map(([, want]) => want));
+    assert.equal(await page.evaluate(() => window.escapeHtml(undefined)), '');
+  });
+
+  test('every text of the lists and the result shows literally and runs nothing', async () => {
+    const page = await h.open();
+    await page.selectOption('#tech-select', 'T<i>1</i>');
+    await diagnose(page, REF, 'alert', 'NC');
+    await page.click('.lang-btn[data-lang="en"]');
+    const seen = await page.evaluate(() => {
+      const s = document.getElementById('result-section');
+      return {
+        pwned: window.__pwned,
+        injected: document.querySelectorAll('#result-section script, #result-section b, #result-section u, #filter-hint i, #result-section img:not(figure img)').length,
+        figureImgs: document.querySelectorAll('#result-section img').length,
+        imgAttrs: Array.from(s.querySelector('figure img').attributes, (a) => a.name).sort(),
+        alt: s.querySelector('figure img').alt,
+        text: s.textContent,
+        hint: document.getElementById('filter-hint').textContent,
+        group: document.querySelector('#model-select option[value]:checked') ? 'selected' : 'none',
+      };
+    });
+    assert.equal(seen.pwned, undefined);
+    assert.equal(seen.injected, 0);
+    assert.equal(seen.figureImgs, 1);
+    assert.deepEqual(seen.imgAttrs, ['alt', 'loading', 'src']);
+    assert.ok(seen.alt.startsWith('Cap" onload='));
+    for (const piece of ['Title ', 'Desc ', 'Cause ', 'Step ', 'Means ', 'Alarm ', 'Note ', 'Beep ']) {
+      assert.ok(seen.text.includes(piece + EVIL), piece);
+    }
+    assert.ok(seen.text.includes('<u>x</u>"'), 'unknown LED colour word shown as its own label');
+    assert.ok(seen.text.includes('Have the equipment reference (' + REF + ')'), 'reference inserted literally, "$&" included');
+    assert.ok(seen.hint.includes('filtered by Tech ' + EVIL));
+    assert.equal(seen.group, 'selected');
+    assert.deepEqual(page.pageErrors, []);
+  });
+});
