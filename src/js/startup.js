@@ -14,3 +14,4 @@ initTech();
 populateModels();
 updateStepStates();
 applyLang(CURRENT_LANG);
+performance.mark('startup-end');
