@@ -363,24 +363,27 @@ function panelTft() {
 // ---------------------------------------------------------------------------------------------
 // Zones maps: the display with each zone outlined and numbered, and a legend.
 
-function zonesMap(name, W, H, scr, items, { scale, x0 = 40 } = {}) {
-  const sc = scale || Math.min((W * 0.6) / scr.W, (H - 120) / scr.H);
-  const y0 = (H - scr.H * sc) / 2;
-  let s = `<rect x="0" y="0" width="${W}" height="${H}" fill="#ffffff"/>`;
-  s += `<rect x="${x0 - 24}" y="${n(y0 - 24)}" width="${n(scr.W * sc + 48)}" height="${n(scr.H * sc + 48)}" rx="22" fill="url(#g-gloss)"/>`;
+function zonesMap(name, W, H, scr, items) {
+  // display on top, as large as the frame allows; legend in two rows below it
+  const legendH = 150;
+  const sc = Math.min((W - 120) / scr.W, (H - legendH - 70) / scr.H);
+  const x0 = (W - scr.W * sc) / 2;
+  const y0 = 44;
+  let s = '';
+  s += `<rect x="${n(x0 - 24)}" y="${n(y0 - 24)}" width="${n(scr.W * sc + 48)}" height="${n(scr.H * sc + 48)}" rx="22" fill="url(#g-gloss)"/>`;
   s += place(scr, x0, y0, sc);
-  const lx = x0 + scr.W * sc + 64;
-  const rowH = Math.min(96, (H - 100) / items.length);
-  const ly0 = (H - rowH * (items.length - 1)) / 2;
+  const cols = Math.ceil(items.length / 2);
+  const colW = (W - 80) / cols;
+  const ly0 = H - legendH + 44;
   items.forEach((it, i) => {
     for (const zi of [].concat(it.zone)) {
       const z = scr.zones[zi];
       s += K.zone(x0 + z.x * sc, y0 + z.y * sc, z.w * sc, z.h * sc);
       const cx = x0 + (z.x + (it.dx !== undefined ? it.dx : 0.5) * z.w) * sc;
       const cy = y0 + (z.y + (it.dy !== undefined ? it.dy : 0) * z.h) * sc;
-      s += `<circle cx="${n(cx)}" cy="${n(cy)}" r="19" fill="${C.brand}" stroke="#ffffff" stroke-width="3"/>` + text(cx, cy + 7, String(i + 1), { size: 20, font: FONT.display, anchor: 'middle' });
+      s += `<circle cx="${n(cx)}" cy="${n(cy)}" r="21" fill="${C.brand}" stroke="#ffffff" stroke-width="3"/>` + text(cx, cy + 8, String(i + 1), { size: 22, font: FONT.display, anchor: 'middle' });
     }
-    s += K.legendItem(lx, ly0 + i * rowH, i + 1, it.title, it.sub);
+    s += K.legendItem(40 + (i % cols) * colW, ly0 + Math.floor(i / cols) * 66, i + 1, it.title, it.sub);
   });
   picture(name, W, H, false, 84, s);
 }
@@ -421,7 +424,7 @@ function zones() {
     { zone: 2, title: 'CODE ⚠', sub: 'fault / warning' },
     { zone: 3, title: 'FLOW', sub: 'mains · bypass · inverter · batt.', dy: 0.12 },
     { zone: [4, 5], title: 'LOAD · BATT', sub: '% · level bars' },
-  ], { scale: 0.94 });
+  ]);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -461,12 +464,13 @@ function batterySteps() {
   s += unit(x, y, true);
   // cable from the first battery's negative and from the second battery's positive, each
   // ending in one half of the connector; the halves are pushed together
-  s += `<path d="M${x + 135},${y + 32} C${x + 135},${y - 10} ${x + 140},${y - 36} ${x + 150},${y - 36}" fill="none" stroke="#15181b" stroke-width="8" stroke-linecap="round"/>`;
-  s += `<path d="M${x + 205},${y + 32} C${x + 205},${y - 10} ${x + 200},${y - 36} ${x + 192},${y - 36}" fill="none" stroke="#dc2626" stroke-width="8" stroke-linecap="round"/>`;
-  s += `<rect x="${x + 142}" y="${y - 50}" width="26" height="28" rx="4" fill="#f1f3f5" stroke="#5b6470" stroke-width="2"/><rect x="${x + 168}" y="${y - 44}" width="6" height="16" fill="#c3c8ce"/>`;
-  s += `<rect x="${x + 180}" y="${y - 50}" width="26" height="28" rx="4" fill="#f1f3f5" stroke="#5b6470" stroke-width="2"/>`;
-  s += arrow(`M${x + 90},${y - 36} h36 m-12,-12 l12,12 l-12,12`) + arrow(`M${x + 256},${y - 36} h-36 m12,-12 l-12,12 l12,12`);
-  s += `<circle cx="${x + 174}" cy="${y - 36}" r="48" fill="none" stroke="${C.accent}" stroke-width="4" stroke-dasharray="10 8"/>`;
+  const cy = y - 44;
+  s += `<path d="M${x + 135},${y + 32} C${x + 135},${y - 10} ${x + 128},${cy} ${x + 142},${cy}" fill="none" stroke="#15181b" stroke-width="9" stroke-linecap="round"/>`;
+  s += `<path d="M${x + 205},${y + 32} C${x + 205},${y - 10} ${x + 212},${cy} ${x + 198},${cy}" fill="none" stroke="#dc2626" stroke-width="9" stroke-linecap="round"/>`;
+  s += `<rect x="${x + 132}" y="${cy - 20}" width="34" height="40" rx="5" fill="#f1f3f5" stroke="#5b6470" stroke-width="2.5"/><rect x="${x + 166}" y="${cy - 11}" width="8" height="22" fill="#c3c8ce" stroke="#5b6470" stroke-width="1.5"/>`;
+  s += `<rect x="${x + 176}" y="${cy - 20}" width="34" height="40" rx="5" fill="#f1f3f5" stroke="#5b6470" stroke-width="2.5"/><rect x="${x + 182}" y="${cy - 8}" width="6" height="16" fill="#5b6470"/>`;
+  s += arrow(`M${x + 70},${cy} h44 m-14,-14 l14,14 l-14,14`) + arrow(`M${x + 272},${cy} h-44 m14,-14 l-14,14 l14,14`);
+  s += `<circle cx="${x + 171}" cy="${cy}" r="62" fill="none" stroke="${C.accent}" stroke-width="4" stroke-dasharray="10 8"/>`;
   s += floorShadow(x + 170, y + 220, 190, 12);
   // 3: the front panel back in place, unit ready
   x = 20 + 2 * (pw + gap) + 50; y = 170;
