@@ -97,7 +97,7 @@ void Checker::check_rows(const Json& spec, const std::string& table, const Json&
         const std::string p = index_path(path, i);
         const Layout layout = check_record(row, shape, p);
         std::string key;
-        if (row.is_object() && row.contains(kf) && row[kf].is_string()) key = row[kf];
+        if (row.is_object() && row.contains(kf)) key = row[kf].is_string() ? row[kf].get<std::string>() : row[kf].dump();
         keys.push_back(key);
         if (!key.empty())
             report_.expect(seen.insert(key).second, member_path(p, kf), "a key unique in its table, " + dq(key) + " repeats");
