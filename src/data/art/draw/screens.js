@@ -192,7 +192,7 @@ function tft() {
 <rect x="0" y="0" width="${W}" height="${H}" rx="4" fill="#0d1830"/>
 <rect x="0" y="0" width="${W}" height="52" fill="#0f245a"/>`;
   s += t(20, 34, 'ORVANE', { font: FONT.display, size: 20 });
-  s += t(150, 34, 'ONLINE · 3/3', { size: 17, fill: '#9ad6ff' });
+  s += t(150, 34, 'ONLINE · 3-PHASE', { size: 17, fill: '#9ad6ff' });
   s += `<rect x="${W - 250}" y="14" width="110" height="26" rx="13" fill="#047857"/>` + t(W - 195, 33, 'NORMAL', { size: 14, anchor: 'middle', font: FONT.mono });
   s += t(W - 20, 34, '10:42', { size: 18, anchor: 'end', font: FONT.mono });
   // power flow
@@ -221,12 +221,13 @@ function tft() {
   s += t(610, y + 142, 'AUTONOMY', { size: 15, font: FONT.mono, fill: '#94a3b8' });
   s += t(610, y + 168, '52 min', { size: 20, font: FONT.mono });
   // touch keys
-  const keys = [['home', 'HOME'], ['chart', 'MEASURE'], ['bell', 'ALARM'], ['gear', 'SETUP'], ['bolt', 'ON / OFF']];
+  // menu keys; the inverter is switched on and off from CONTROL
+  const keys = [['home', 'HOME'], ['chart', 'MEASURE'], ['bell', 'ALARM'], ['bolt', 'CONTROL'], ['gear', 'SETUP']];
   keys.forEach(([ic, l], i) => {
     const x = 14 + i * 156;
     const on = i === 0;
-    s += `<rect x="${x}" y="${H - 78}" width="146" height="64" rx="12" fill="${on ? '#1a3475' : '#16264a'}" stroke="${i === 4 ? '#ef4444' : '#3f8cff'}" stroke-opacity="${on || i === 4 ? 1 : 0.45}" stroke-width="2"/>`;
-    s += icon(ic, x + 14, H - 64, 1.5, { colour: i === 4 ? '#fca5a5' : '#cfe3ff', width: 2 });
+    s += `<rect x="${x}" y="${H - 78}" width="146" height="64" rx="12" fill="${on ? '#1a3475' : '#16264a'}" stroke="#3f8cff" stroke-opacity="${on ? 1 : 0.45}" stroke-width="2"/>`;
+    s += icon(ic, x + 14, H - 64, 1.5, { colour: '#cfe3ff', width: 2 });
     s += t(x + 90, H - 38, l, { size: 14, anchor: 'middle', font: FONT.mono });
   });
   return { W, H, body: s, zones: [] };
