@@ -104,6 +104,7 @@ const DEFS = `
 function svg(w, h, body, { opaque = true } = {}) {
   const bg = opaque ? `<rect width="${w}" height="${h}" fill="url(#g-studio)"/>` : '';
   return `<?xml version="1.0" encoding="UTF-8"?>
+<!-- Written by src/data/art/draw/index.js: change the drawing there, then run scripts/render-art. -->
 <svg xmlns="http://www.w3.org/2000/svg" width="${w}" height="${h}" viewBox="0 0 ${w} ${h}">
 <defs>${DEFS}
 </defs>
