@@ -317,14 +317,11 @@ function panel6k10k() {
   let s = fascia(W, H);
   s += wordmark(80, 118, 30, {});
   s += text(W - 80, 116, 'ONLINE 6K / 10K', { size: 20, font: FONT.mono, fill: '#8a96a3', anchor: 'end', spacing: 3 });
-  s += place(scr, 80, 170, 1.0);
-  const kx = 1000;
-  s += keyWithLabel(kx - 60, 250, 32, 'power', 'ON') + keyWithLabel(kx + 60, 250, 32, 'off', 'OFF');
-  s += keyWithLabel(kx - 60, 410, 32, 'select', 'UP') + keyWithLabel(kx + 60, 410, 32, 'down', 'DOWN');
-  s += keyWithLabel(kx, 560, 32, 'enter', 'ENTER');
-  // status LEDs under the screen
-  const leds = [['green', 'LINE', true], ['amber', 'BATTERY', false], ['amber', 'BYPASS', false], ['red', 'FAULT', false]];
-  leds.forEach(([c, l, on], i) => { s += led(150 + i * 170, 640, 9, c, on) + label(150 + i * 170, 676, l, { size: 14 }); });
+  s += place(scr, 84, 190, 1.14);
+  const kx = 1022;
+  s += keyWithLabel(kx - 56, 260, 32, 'power', 'ON') + keyWithLabel(kx + 56, 260, 32, 'off', 'OFF');
+  s += keyWithLabel(kx - 56, 420, 32, 'select', 'UP') + keyWithLabel(kx + 56, 420, 32, 'down', 'DOWN');
+  s += keyWithLabel(kx, 580, 32, 'enter', 'ENTER');
   s += stripe(80, 720, 5, W - 160);
   picture('ov-vf-6k-10k_panel_imagen', W, H, false, 84, s);
 }
