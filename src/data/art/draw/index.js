@@ -172,8 +172,7 @@ function tnsV09Unit() {
   let f = `<rect x="0" y="0" width="${w}" height="${h}" rx="10" fill="url(#g-case-v)"/>`;
   f += `<rect x="24" y="20" width="300" height="${h - 40}" rx="10" fill="url(#g-gloss)"/>`;
   f += miniLcd(44, 40, 150, 90, '230');
-  f += button(236, 60, 16, { symbol: 'power' }) + button(284, 60, 16, { symbol: 'select' });
-  f += `<rect x="222" y="98" width="78" height="26" rx="13" fill="none" stroke="#5b6470"/>` + text(261, 116, 'LCD', { size: 12, font: FONT.mono, fill: '#8a96a3', anchor: 'middle', spacing: 2 });
+  f += button(260, 72, 20, { symbol: 'power' }) + label(260, 118, 'ON / OFF', { size: 11 });
   f += perforation(350, 24, 420, h - 48, { pitch: 12, r: 3.2 });
   f += wordmark(752, h - 34, 18, {});
   f += stripe(790, 40, 4, 86);
@@ -293,7 +292,7 @@ function panelTnsV09() {
   let s = fascia(W, H);
   s += wordmark(W / 2, 112, 30, { anchor: 'middle' });
   s += place(scr, 90, 168, 1.2);
-  s += keyWithLabel(330, 716, 40, 'power', 'ON / OFF') + keyWithLabel(570, 716, 40, 'select', 'FUNCTION');
+  s += keyWithLabel(W / 2, 716, 42, 'power', 'ON / OFF');
   s += stripe(100, 820, 5, W - 200);
   picture('ov-tns-v09_panel_imagen', W, H, false, 84, s);
 }
