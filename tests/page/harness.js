@@ -140,6 +140,9 @@ async function openPage(browser, origin, { lang, storage, width = 1280, height =
   const storageState = value === undefined || value === null ? undefined
     : { cookies: [], origins: [{ origin, localStorage: [{ name: LANG_KEY, value }] }] };
   const context = await browser.newContext({ viewport: { width, height }, storageState });
+  // Generous limits: the suites share a small, busy machine with the builds.
+  context.setDefaultTimeout(60000);
+  context.setDefaultNavigationTimeout(120000);
   const page = await context.newPage();
   page.pageErrors = [];
   page.outsideRequests = [];
@@ -150,7 +153,9 @@ async function openPage(browser, origin, { lang, storage, width = 1280, height =
     page.outsideRequests.push(u);
     return route.abort();
   });
-  await page.goto(origin + p);
+  // The page logic runs while the document is parsed, so the page is usable from DOMContentLoaded;
+  // callers that need the fonts (screenshots) wait for document.fonts.ready themselves.
+  await page.goto(origin + p, { waitUntil: 'domcontentloaded' });
   return page;
 }
 
