@@ -63,18 +63,18 @@ function lineUp(unit, w, h, scales, { floor, x0, step }) {
 }
 
 // Front of a 19" rack unit: ears with mounting slots, display fascia, keys and perforation.
-function rackFront(w, h, { lcdValue = '230', buttons = 3, perfH = 0.72 } = {}) {
+function rackFront(w, h, { lcdValue = '230', keys = ['power', 'off', 'select'], perfH = 0.72 } = {}) {
   let f = `<rect x="0" y="0" width="${w}" height="${h}" rx="6" fill="url(#g-case-v)"/>`;
   for (const ex of [0, w - 44]) {
     f += `<rect x="${ex}" y="0" width="44" height="${h}" rx="6" fill="#1a1f24"/>`;
     f += `<rect x="${ex + 15}" y="${h * 0.18}" width="14" height="22" rx="7" fill="#06080a"/><rect x="${ex + 15}" y="${h * 0.7}" width="14" height="22" rx="7" fill="#06080a"/>`;
   }
-  f += `<rect x="60" y="${h * 0.12}" width="${w * 0.3}" height="${h * 0.76}" rx="8" fill="url(#g-gloss)"/>`;
+  const fw = w * 0.14 + 86 + keys.length * 40;
+  f += `<rect x="60" y="${h * 0.12}" width="${fw}" height="${h * 0.76}" rx="8" fill="url(#g-gloss)"/>`;
   f += miniLcd(80, h * 0.24, w * 0.14, h * 0.52, lcdValue);
-  for (let i = 0; i < buttons; i++) {
-    f += button(110 + w * 0.14 + i * 44, h * 0.5, 14, { symbol: ['power', 'off', 'select', 'enter'][i] });
-  }
-  f += perforation(w * 0.4, h * 0.14, w * 0.5 - 50, h * perfH, { pitch: 11, r: 3 });
+  keys.forEach((symbol, i) => { f += button(120 + w * 0.14 + i * 40, h * 0.5, 13, { symbol }); });
+  const px = 60 + fw + 30;
+  f += perforation(px, h * 0.14, w * 0.9 - 50 - px, h * perfH, { pitch: 11, r: 3 });
   f += stripe(w * 0.92 - 30, h * 0.14, h * 0.72, 6);
   return f;
 }
@@ -216,8 +216,9 @@ function onlineTowerSh() {
   let f = `<rect x="0" y="0" width="${w}" height="${h}" rx="16" fill="url(#g-case-v)"/>`;
   f += `<rect x="14" y="14" width="${w - 28}" height="230" rx="22" fill="url(#g-gloss)"/>`;
   f += miniLcd(34, 40, w - 68, 82, '230');
-  f += button(60, 170, 14, { symbol: 'power' }) + button(110, 170, 14, { symbol: 'off' }) + button(160, 170, 14, { symbol: 'select' });
-  f += label(60, 206, 'ON', { size: 11 }) + label(110, 206, 'OFF', { size: 11 }) + label(160, 206, 'SEL', { size: 11 });
+  [['power', 'ON'], ['off', 'OFF'], ['select', 'SEL'], ['enter', 'ENT']].forEach(([symbol, l], i) => {
+    f += button(47 + i * 42, 170, 13, { symbol }) + label(47 + i * 42, 204, l, { size: 10, spacing: 0.5 });
+  });
   f += `<rect x="0" y="262" width="${w}" height="16" fill="url(#g-silver)"/>`;
   f += wordmark(w / 2, 320, 18, { anchor: 'middle' });
   f += perforation(28, 350, w - 56, 96, { pitch: 11, r: 3 });
@@ -229,7 +230,7 @@ function onlineTowerSh() {
 function rack6k10k() {
   const W = 1100, H = 733;
   const x = 60, y = 230, w = 860, dx = 120, dy = 64, hu = 150, hb = 240, gap = 8;
-  let f = `<g>${rackFront(w, hu, { buttons: 4, perfH: 0.56 })}${wordmark(w * 0.64, hu - 18, 16, { anchor: 'middle' })}</g>`;
+  let f = `<g>${rackFront(w, hu, { keys: ['power', 'off', 'select', 'down', 'enter'], perfH: 0.56 })}${wordmark(w * 0.64, hu - 18, 16, { anchor: 'middle' })}</g>`;
   f += `<rect x="0" y="${hu}" width="${w}" height="${gap}" fill="#07090b"/>`;
   let fb = `<rect x="0" y="0" width="${w}" height="${hb}" rx="6" fill="url(#g-case-v)"/>`;
   for (const ex of [0, w - 44]) fb += `<rect x="${ex}" y="0" width="44" height="${hb}" rx="6" fill="#1a1f24"/><rect x="${ex + 15}" y="40" width="14" height="22" rx="7" fill="#06080a"/><rect x="${ex + 15}" y="178" width="14" height="22" rx="7" fill="#06080a"/>`;
