@@ -62,6 +62,7 @@ private:
     void check_rows(const Json& spec, const std::string& table, const Json& rows, const std::string& path);
     void check_diagnosable(const Json& spec, const std::string& table, const Json& row, const std::string& key,
                            const std::string& path);
+    void check_shared_code_title(const Json& row, const std::string& key, const std::string& path);
     void check_guide(const Json& guide, const Json& titles, bool per_language_allowed, const std::string& owner,
                      const std::string& path);
     void check_telling_rows();
@@ -84,6 +85,8 @@ private:
     std::size_t indications_ = 0;
     std::size_t lcd_icons_ = 0;
     std::set<std::string> trilingual_guide_families_;
+    // First title of each error code (upper case) in three languages, and where it stands.
+    std::map<std::string, std::pair<std::string, Json>> error_titles_;
 };
 
 }  // namespace kb

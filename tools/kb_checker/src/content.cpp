@@ -1,5 +1,7 @@
 // Content checks: the family tables, their rows and keys, quick guides,
 // the telling rows that must stand exactly, and the severity budgets.
+#include <algorithm>
+#include <cctype>
 #include <regex>
 
 #include "checker.h"
@@ -109,6 +111,7 @@ void Checker::check_rows(const Json& spec, const std::string& table, const Json&
                                "the translations as a block after the Spanish fields (only scenario rows interleave)");
             }
             check_diagnosable(spec, table, row, key, p);
+            if (table == "codigos_error" && row.is_object()) check_shared_code_title(row, key, p);
         } else if (table == "indicaciones_lcd") {
             ++indications_;
             static const std::regex code("[A-Z0-9.]{2,4}");
@@ -219,6 +222,18 @@ void Checker::check_diagnosable(const Json& spec, const std::string& table, cons
         check_field(row, "criticidad", fixed["criticidad"], path);
         check_field(row, "servicio", fixed["servicio"], path);
     }
+}
+
+// A code means the same fault in every online family, so it keeps one title.
+void Checker::check_shared_code_title(const Json& row, const std::string& key, const std::string& path) {
+    std::string code = key;
+    std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::toupper(c); });
+    Json titles = Json::array();
+    for (const char* f : {"titulo", "titulo_en", "titulo_pt"}) titles.push_back(row.value(f, Json()));
+    const auto [it, first] = error_titles_.try_emplace(code, path, titles);
+    if (!first)
+        report_.expect(titles == it->second.second, member_path(path, "titulo"),
+                       "titulo, titulo_en and titulo_pt as the same code has at " + it->second.first);
 }
 
 void Checker::check_guide(const Json& guide, const Json& titles, bool per_language_allowed, const std::string& owner,
