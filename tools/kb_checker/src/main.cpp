@@ -1,5 +1,6 @@
 // kb_checker: validates the knowledge base against its format and the shipped
 // inventory; a breach fails the build.
+#include <algorithm>
 #include <cstddef>
 #include <fstream>
 #include <iostream>
@@ -20,7 +21,8 @@ namespace {
 
 constexpr std::string_view kUsage = R"(usage: kb_checker [--allow-pending] <knowledge-base.json> <images-dir>
 
-Checks a knowledge-base document: its format (types, required members,
+Checks a knowledge-base document: its form (two-space pretty print with
+non-ASCII characters as they are, unique member names), its format (types, required members,
 references between technologies, models, families and media, row keys
 unique per table and stored as strings, translations present with lists of
 equal length, plain one-line texts without "<", blanks at either end or
@@ -104,6 +106,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const auto& key : finder.duplicates) report.breach("$", "member names unique in each object; \"" + key + "\" repeats");
+    // The shipped form, so that diffs stay readable and the page carries the text as written.
+    // Blank lines around the document (as the page's data element has them) do not count.
+    const std::string canonical = doc.dump(2);
+    const auto first = text.find_first_not_of(" \t\r\n");
+    const auto last = text.find_last_not_of(" \t\r\n");
+    const std::string_view body =
+        first == std::string::npos ? std::string_view() : std::string_view(text).substr(first, last - first + 1);
+    if (body != canonical) {
+        std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(first == std::string::npos ? 0 : first), '\n'));
+        std::size_t at = 0;
+        while (at < body.size() && at < canonical.size() && body[at] == canonical[at]) line += body[at++] == '\n';
+        report.breach("$", "two-space pretty print with non-ASCII characters as they are; line " + std::to_string(line) +
+                               " differs");
+    }
     if (text.find("</script") != std::string::npos) report.breach("$", "no \"</script\" anywhere in the text");
 
     const auto inventory = kb::Json::parse(kb::kInventory, kb::kInventory + kb::kInventorySize);
