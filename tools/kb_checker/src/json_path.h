@@ -8,18 +8,19 @@
 namespace kb {
 
 inline std::string member_path(std::string_view parent, std::string_view key) {
-    bool plain = !key.empty() && !(key[0] >= '0' && key[0] <= '9');
-    for (char c : key) {
-        const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-        plain = plain && word;
-    }
-    std::string out(parent);
-    if (plain) return out.append(".").append(key);
-    return out.append("[\"").append(key).append("\"]");
+  bool plain = !key.empty() && !(key[0] >= '0' && key[0] <= '9');
+  for (char c : key) {
+    const bool word =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    plain = plain && word;
+  }
+  std::string out(parent);
+  if (plain) return out.append(".").append(key);
+  return out.append("[\"").append(key).append("\"]");
 }
 
 inline std::string index_path(std::string_view parent, std::size_t i) {
-    return std::string(parent) + "[" + std::to_string(i) + "]";
+  return std::string(parent) + "[" + std::to_string(i) + "]";
 }
 
 }  // namespace kb

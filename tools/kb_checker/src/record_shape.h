@@ -10,16 +10,16 @@ namespace kb {
 enum class FieldKind { Text, Boolean, TextList, Items };
 
 struct FieldSpec {
-    std::string_view name;
-    FieldKind kind;
-    bool required;
-    bool localised;
+  std::string_view name;
+  FieldKind kind;
+  bool required;
+  bool localised;
 };
 
 struct RecordShape {
-    std::string_view what;              // for messages: "error-code row"
-    std::vector<FieldSpec> fields;      // the Spanish (base) fields in stored order
-    std::vector<std::string_view> trailing;  // optional members after the translations
+  std::string_view what;                   // for messages: "error-code row"
+  std::vector<FieldSpec> fields;           // the Spanish (base) fields in stored order
+  std::vector<std::string_view> trailing;  // optional members after the translations
 };
 
 // How a record stores its translations (the _en and _pt members).
@@ -34,7 +34,7 @@ const RecordShape& indication_shape();
 const RecordShape& lcd_icon_shape();
 const RecordShape& note_shape();
 const RecordShape& guide_step_shape();
-const RecordShape& guide_item_shape();       // the trilingual object item
-const RecordShape& guide_item_plain_shape(); // the per-language object item
+const RecordShape& guide_item_shape();        // the trilingual object item
+const RecordShape& guide_item_plain_shape();  // the per-language object item
 
 }  // namespace kb

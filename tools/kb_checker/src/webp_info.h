@@ -10,11 +10,11 @@
 namespace kb {
 
 struct WebpInfo {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    bool extended = false;  // VP8X container
-    bool alpha = false;     // VP8X alpha flag and an ALPH chunk
-    bool lossy = false;     // image data in a VP8 (not VP8L) chunk
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  bool extended = false;  // VP8X container
+  bool alpha = false;     // VP8X alpha flag and an ALPH chunk
+  bool lossy = false;     // image data in a VP8 (not VP8L) chunk
 };
 
 // Parses a whole WebP file; nullopt with `error` set when it is not one.
