@@ -93,5 +93,15 @@ class KbMergeTest(unittest.TestCase):
                 self.assertEqual(self.kb.read_text(encoding="utf-8"), before)
 
 
+class ShippedKnowledgeBaseTest(unittest.TestCase):
+    def test_it_carries_every_draft(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            out = Path(tmp) / "merged.json"
+            subprocess.run([sys.executable, str(MERGE), "--out", str(out)], check=True, capture_output=True)
+            shipped = MERGE.parents[1] / "src/data/knowledge-base.json"
+            self.assertTrue(out.read_bytes() == shipped.read_bytes(),
+                            "src/data/knowledge-base.json lags behind src/data/drafts: run scripts/kb-merge")
+
+
 if __name__ == "__main__":
     unittest.main()
