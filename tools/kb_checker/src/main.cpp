@@ -23,16 +23,16 @@ constexpr std::string_view kUsage =
     R"(usage: kb_checker [--allow-pending] <knowledge-base.json> <images-dir>
 
 Checks a knowledge-base document: its form (two-space pretty print with
-non-ASCII characters as they are, unique member names), its format (types, required members,
-references between technologies, models, families and media, row keys
-unique per table and stored as strings, translations present with lists of
-equal length, plain one-line texts without "<", blanks at either end or
-empty strings) and the shipped inventory held in this tool (ids and keys in
-stored order, counts per family and table, the rows that must stand
-exactly, picture sizes and alpha read from the WebP files that the picture
-fields name under <images-dir>, guide step titles, installer notes per
-owner), then the severity and service budgets per content group and the
-totals once every family carries its tables.
+non-ASCII characters as they are, unique member names), its format (types,
+required members, references between technologies, models, families and
+media, row keys unique per table and stored as strings, translations present
+with lists of equal length, plain one-line texts without "<", blanks at
+either end or empty strings) and the shipped inventory held in this tool
+(ids and keys in stored order, counts per family and table, the rows that
+must stand exactly, picture sizes and alpha read from the WebP files that
+the picture fields name under <images-dir>, guide step titles, installer
+notes per owner), then the severity and service budgets per content group
+and the totals once every family carries its tables.
 
 Picture fields may hold "images/<name>.webp" (read from <images-dir>) or a
 "data:image/webp;base64," URI (decoded in place).
