@@ -1,0 +1,134 @@
+// Helpers of the engine suite: the real executable and the engine harness (built from the same
+// run routine and shell) under the X display that scripts/test starts with xvfb-run, each with a
+// private XDG profile so runs never share or touch the user's.
+const { spawn, execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const readline = require('node:readline');
+
+const ROOT = path.resolve(__dirname, '..', '..');
+const BUILD = process.env.SAI_BUILD_DIR || path.join(ROOT, 'build');
+const EXECUTABLE = path.join(BUILD, 'sai-tools-orvane');
+const HARNESS = path.join(BUILD, 'tests', 'engine', 'sai_engine_harness');
+const CLOSE_WINDOW = path.join(BUILD, 'tests', 'engine', 'close_window');
+const CAPTION = 'sai-velquor-orvane';
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function makeProfile() {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'sai-engine-'));
+  const dirs = { root, data: path.join(root, 'data'), cache: path.join(root, 'cache'), config: path.join(root, 'config') };
+  for (const dir of [dirs.data, dirs.cache, dirs.config]) fs.mkdirSync(dir, { recursive: true });
+  return dirs;
+}
+
+function profileEnv(profile, extra = {}) {
+  return {
+    ...process.env,
+    XDG_DATA_HOME: profile.data,
+    XDG_CACHE_HOME: profile.cache,
+    XDG_CONFIG_HOME: profile.config,
+    ...extra,
+  };
+}
+
+function exitOf(child) {
+  if (child.exitCode !== null) return Promise.resolve(child.exitCode);
+  return new Promise((resolve) => child.once('exit', (code, signal) => resolve(code ?? signal)));
+}
+
+function x(tool, args) {
+  return execFileSync(tool, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+}
+
+// The visible top-level window with our caption, polled until it maps.
+async function findWindow(timeoutMs = 30000) {
+  const end = Date.now() + timeoutMs;
+  while (Date.now() < end) {
+    try {
+      const ids = x('xdotool', ['search', '--onlyvisible', '--name', `^${CAPTION}$`]).trim().split('\n').filter(Boolean);
+      if (ids.length) return ids[0];
+    } catch {
+      // xdotool exits 1 while nothing matches
+    }
+    await sleep(200);
+  }
+  throw new Error(`no visible window "${CAPTION}" after ${timeoutMs} ms`);
+}
+
+function windowInfo(id) {
+  const info = x('xwininfo', ['-id', id]);
+  const field = (name) => info.match(new RegExp(`${name}:\\s+(\\S+)`))[1];
+  return {
+    x: Number(field('Absolute upper-left X')),
+    y: Number(field('Absolute upper-left Y')),
+    width: Number(field('Width')),
+    height: Number(field('Height')),
+    mapState: field('Map State'),
+  };
+}
+
+function closeWindow(id) {
+  x(CLOSE_WINDOW, [id]);
+}
+
+// The harness: eval() runs an async function body in the page and resolves with its value.
+function startHarness(profile, extraEnv = {}) {
+  const child = spawn(HARNESS, [], { env: profileEnv(profile, extraEnv), stdio: ['pipe', 'pipe', 'pipe'] });
+  let stderr = '';
+  child.stderr.on('data', (chunk) => { stderr += chunk; });
+  const loads = [];
+  const loadWaiters = [];
+  const replies = [];
+  const lines = readline.createInterface({ input: child.stdout });
+  lines.on('line', (line) => {
+    let message;
+    try {
+      message = JSON.parse(line);
+    } catch {
+      return;
+    }
+    if ('loaded' in message) {
+      loads.push(message.loaded);
+      loadWaiters.splice(0).forEach((waiter) => waiter());
+    } else if (replies.length) {
+      replies.shift()(message);
+    }
+  });
+  const send = (command) => new Promise((resolve) => {
+    replies.push(resolve);
+    child.stdin.write(`${JSON.stringify(command)}\n`);
+  });
+  const harness = {
+    child,
+    loads,
+    stderr: () => stderr,
+    async loaded(predicate = () => true, timeoutMs = 30000) {
+      const end = Date.now() + timeoutMs;
+      while (!loads.some(predicate)) {
+        if (Date.now() > end) throw new Error(`no matching load; loads: ${loads.join(', ')}; stderr: ${stderr}`);
+        if (child.exitCode !== null) throw new Error(`harness exited ${child.exitCode}: ${stderr}`);
+        await Promise.race([new Promise((resolve) => loadWaiters.push(resolve)), sleep(250)]);
+      }
+    },
+    async eval(body) {
+      const reply = await send({ eval: body });
+      if (!reply.ok) throw new Error(`page script failed: ${reply.error}`);
+      return reply.value;
+    },
+    async zoom() {
+      return (await send({ zoom: true })).zoom;
+    },
+    async close() {
+      child.stdin.write(`${JSON.stringify({ close: true })}\n`);
+      return exitOf(child);
+    },
+  };
+  return harness;
+}
+
+module.exports = {
+  BUILD, EXECUTABLE, CAPTION, sleep, makeProfile, profileEnv, exitOf, x, findWindow, windowInfo,
+  closeWindow, startHarness,
+};
