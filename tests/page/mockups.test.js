@@ -9,10 +9,15 @@ const { chooseModel } = require('./drive');
 const FIXTURE = path.join(__dirname, 'fixtures', 'sheet-kb.json');
 
 let fx;
+let shipped;
 before(async () => {
   fx = await createHarness({ data: FIXTURE });
+  shipped = await createHarness();
 });
-after(() => fx.close());
+after(async () => {
+  await fx.close();
+  await shipped.close();
+});
 
 async function sheetPage(lang) {
   const page = await fx.open({ lang });
@@ -176,4 +181,26 @@ test('LCD mock-ups show a unit in normal operation', async () => {
     note: true,
     blinking: false,
   });
+});
+
+test('shipped LED families: lit dots per pattern row and the panel sentence', async () => {
+  const page = await shipped.open({ lang: 'es' });
+  const dotsOf = async (row) => (await ledTable(page)).rows[row].dots.map(([cls]) => cls);
+  await chooseModel(page, 'OV-MRV-900RG');
+  const rg = await ledMock(page);
+  assert.deepEqual(rg.items, [['led-dot on-green', 'Normal'], ['led-dot', 'Batería'], ['led-dot', 'Fallo']]);
+  assert.match(rg.sentence, /^Este modelo dispone de 3 LEDs en el panel frontal \(verde \/ amarillo \/ rojo\)\. El diagnóstico/);
+  assert.deepEqual((await ledTable(page)).head, ['LEDs', '140px']);
+  assert.deepEqual(await dotsOf(1), ['led-dot', 'led-dot on-amber blink-1s', 'led-dot']); // battery mode
+
+  await chooseModel(page, 'OV-MRV-650');
+  assert.match((await ledMock(page)).sentence, /^Este modelo dispone únicamente de 1 LED de estado/);
+  const mrv = await ledTable(page);
+  assert.deepEqual(mrv.head, ['LED', '70px']);
+  assert.deepEqual(mrv.rows.map((r) => r.dots.length), [1, 1, 1]); // the rows' led_rojo is not drawn
+
+  await chooseModel(page, 'OV-KBX-600');
+  assert.deepEqual(await dotsOf(1), ['led-dot on-green blink-10s', 'led-dot']); // battery mode
+  assert.deepEqual(await dotsOf(4), ['led-dot', 'led-dot on-red blink-05s']); // overheating
+  assert.deepEqual(await dotsOf(5), ['led-dot', 'led-dot']); // all off
 });

@@ -154,7 +154,7 @@ test('a language switch redraws both tabs and keeps the active one', async () =>
   assert.equal(await page.$eval('#notas-content .nota-scope', (e) => e.textContent), 'Applies to technology Online Double');
 });
 
-test('shipped notes: the rack models carry their own battery note, 20 models have the tab', async () => {
+test('shipped notes: own battery note on the rack models, family notes on the TNS and DC models', async () => {
   const page = await shipped.open({ lang: 'es' });
   await chooseModel(page, 'OV-VF-1K-RACK-V.10');
   const rack = await noteCards(page);
@@ -174,13 +174,32 @@ test('shipped notes: the rack models carry their own battery note, 20 models hav
   await chooseModel(page, 'OV-VF-DC');
   assert.deepEqual((await noteCards(page)).map((c) => [c.cls, c.figure]), [['nota-card icon-battery', null]]);
 
+});
+
+test('shipped tabs: 20 models with notes, every model with a guide from the right source', async () => {
+  const page = await shipped.open({ lang: 'es' });
+  const GENERIC = 'Puntos clave para la instalación, puesta en marcha y uso diario de este modelo. Sigue cada paso en orden para una operación segura y fiable.';
+  const OWN = 'Este SAI es un equipo profesional de alta potencia. La instalación, cableado y conexión de baterías debe realizarla personal cualificado.';
+  const FAMILY = 'Este SAI debe ser instalado por personal cualificado. Antes de encenderlo, comprueba que el equipo no presenta daños, que está en un lugar seco, ventilado y con espacio libre alrededor.';
   const refs = await page.$$eval('#model-select option', (os) => os.map((o) => o.value).filter(Boolean));
   const withNotes = [];
+  const guides = {};
   for (const ref of refs) {
     await chooseModel(page, ref);
     if (await isShown(page, '#tab-btn-notas')) withNotes.push(ref);
+    assert.ok(await isShown(page, '#tab-btn-guia'), ref);
+    const g = await guide(page);
+    guides[ref] = [g.intro === OWN ? 'own' : g.intro === FAMILY ? 'family' : g.intro === GENERIC ? 'generic' : g.intro,
+      g.steps.length, g.steps[0].title];
   }
   assert.equal(refs.length, 31);
   assert.equal(withNotes.length, 20);
   for (const ref of ['OV-KBX-600', 'OV-MRV-650', 'OV-MRV-850LCD', 'OV-TNS-1000SH']) assert.ok(!withNotes.includes(ref), ref);
+  assert.deepEqual(guides['OV-VF-6K-RACK-V.10'], ['own', 8, 'Antes de instalar']);
+  assert.deepEqual(guides['OV-VF-10K-RACK-V.10'], ['own', 8, 'Antes de instalar']);
+  assert.deepEqual(guides['OV-VF-6K-LCD-V.10'], ['family', 7, 'Instalación inicial']);
+  assert.deepEqual(guides['OV-VF-10K-LCD-V.10'], ['family', 7, 'Instalación inicial']);
+  const others = refs.filter((r) => !/^OV-VF-(6|10)K-/.test(r));
+  assert.deepEqual(others.filter((r) => guides[r][0] !== 'generic'), []);
+  assert.deepEqual(guides['OV-VF-1K-RACK-V.10'], ['generic', 7, 'Antes de encender']);
 });

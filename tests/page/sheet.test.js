@@ -201,24 +201,32 @@ test('printing a diagnosis shows the result without buttons, then the sheet, not
   for (let i = 1; i < order.length; i++) assert.ok(order[i].top > order[i - 1].top, order[i].sel);
 });
 
-test('shipped panels: picture with or without zones tab, or the LED mock-up', async () => {
+test('shipped sheets: front panel and sections by panel kind', async () => {
   const page = await openSheet(shipped, 'es', 'OV-KBX-600');
+  const SPECS = 'Especificaciones técnicas';
+  const BEEP = 'Patrones de alarma acústica';
+  const ALPHA = [SPECS, 'Pantalla del SAI', BEEP, 'Códigos de error (pantalla numérica)',
+    'Alertas en pantalla LCD (código alfabético)', 'Otras indicaciones en pantalla LCD', ''];
+  const ICONS = [SPECS, 'Pantalla LCD del SAI', BEEP, 'Indicadores del display LCD', ''];
+  const LEDS = [SPECS, 'Panel frontal del SAI', BEEP, 'Indicadores LED del panel frontal', ''];
   const cases = [
-    ['OV-VF-1K-LCD-V.10', 'Pantalla del SAI', 'panel-tabs'],
-    ['OV-TNS-1100-LCD-V.09', 'Pantalla del SAI', 'panel-tabs'],
-    ['OV-VF-1K-SH-V.09', 'Pantalla del SAI', 'panel-tabs'],
-    ['OV-VF-6K-LCD-V.10', 'Pantalla del SAI', 'panel-tabs'],
-    ['OV-VF3113-10K-V.10', 'Pantalla del SAI', 'panel-photo'],
-    ['OV-VF33-30K-V.10', 'Pantalla del SAI', 'panel-photo'],
-    ['OV-MRV-850LCD', 'Pantalla LCD del SAI', 'panel-tabs'],
-    ['OV-TNS-1000SH', 'Pantalla LCD del SAI', 'panel-tabs'],
-    ['OV-KBX-600', 'Panel frontal del SAI', 'panel-mock'],
-    ['OV-MRV-650', 'Panel frontal del SAI', 'panel-mock'],
-    ['OV-MRV-900RG', 'Panel frontal del SAI', 'panel-mock'],
-    ['OV-VF-DC', 'Panel frontal del SAI', 'panel-mock'],
+    ['OV-VF-1K-LCD-V.10', 'panel-tabs', ALPHA],
+    ['OV-TNS-1100-LCD-V.09', 'panel-tabs', ALPHA],
+    ['OV-VF-1K-SH-V.09', 'panel-tabs', ALPHA],
+    ['OV-VF-6K-LCD-V.10', 'panel-tabs', ALPHA],
+    ['OV-VF3113-10K-V.10', 'panel-photo', ALPHA],
+    ['OV-VF33-30K-V.10', 'panel-photo', ALPHA],
+    ['OV-MRV-850LCD', 'panel-tabs', ICONS],
+    ['OV-TNS-1000SH', 'panel-tabs', ICONS],
+    ['OV-KBX-600', 'panel-mock', LEDS],
+    ['OV-MRV-650', 'panel-mock', LEDS],
+    ['OV-MRV-900RG', 'panel-mock', LEDS],
+    ['OV-VF-DC', 'panel-mock', LEDS.filter((x) => x !== BEEP)],
   ];
-  for (const [ref, title, first] of cases) {
+  for (const [ref, panel, titles] of cases) {
     await chooseModel(page, ref);
-    assert.deepEqual((await sections(page))[1], [title, first], ref);
+    const secs = await sections(page);
+    assert.equal(secs[1][1], panel, ref);
+    assert.deepEqual(secs.map(([title]) => title), titles, ref);
   }
 });
