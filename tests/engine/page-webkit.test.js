@@ -3,11 +3,10 @@
 // language, filtering, a diagnosis of each query type, a language switch with a result shown,
 // number formatting in the three locales, the sheet's panel tabs, help tabs, the print layout and
 // local storage across a restart. The same flows run in Chromium in tests/page.
-// Run under xvfb-run after tests/engine/build-probe.
+// Run under xvfb-run; probe-host is built from the build's host libraries on first use.
 const { test, describe, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const { ProbeHost, PROBE } = require('./probe');
+const { ProbeHost, ensureProbe } = require('./probe');
 
 // Helpers defined in the page before each call: user-level actions on the workspace.
 const UI = `
@@ -23,12 +22,11 @@ const UI = `
   const family = (ref) => DATA.familias_fallos[DATA.modelos.find((m) => m.ref === ref).familia_fallos];
 `;
 
-const skip = fs.existsSync(PROBE) ? false : `${PROBE} is missing: build the engine suite's helpers`;
-
-describe('the page in WebKitGTK', { skip }, () => {
+describe('the page in WebKitGTK', () => {
   let host;
   const run = (body) => host.run(UI + body);
   before(async () => {
+    ensureProbe();
     host = await ProbeHost.start();
     await host.loaded();
   });

@@ -1,6 +1,7 @@
 // Client of probe-host (tests/engine/probe_host.cpp): the application's own shell and start-up in
 // WebKitGTK, driven over its standard input and output. Needs a display (run under xvfb-run).
 //
+//   ensureProbe();                                     // builds probe-host when needed
 //   const host = await ProbeHost.start({ profile });   // profile: a directory for the web view's
 //   await host.loaded();                               //   storage; a fresh one when omitted
 //   const title = await host.run('return document.title;');
@@ -8,7 +9,7 @@
 //
 // run() takes the body of an async function; its value comes back as JSON.
 
-const { spawn } = require('node:child_process');
+const { spawn, execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -16,9 +17,13 @@ const readline = require('node:readline');
 
 const ROOT = path.resolve(__dirname, '..', '..');
 const BUILD = path.resolve(ROOT, process.env.SAI_BUILD_DIR || process.env.BUILD_DIR || 'build');
-// Built by CMake with the engine suite's helpers, or by tests/engine/build-probe.
-const PROBE = [path.join(BUILD, 'tests', 'engine', 'probe-host'), path.join(BUILD, 'probe-host')]
-  .find((p) => fs.existsSync(p)) || path.join(BUILD, 'tests', 'engine', 'probe-host');
+const PROBE = path.join(BUILD, 'probe-host');
+
+// Builds probe-host from the build's host libraries when it is missing or older than they are.
+function ensureProbe() {
+  execFileSync(path.join(__dirname, 'build-probe'), [BUILD], { stdio: ['ignore', 'inherit', 'inherit'] });
+  return PROBE;
+}
 
 function freshProfile() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'sai-probe-'));
@@ -115,4 +120,4 @@ class ProbeHost {
   }
 }
 
-module.exports = { ProbeHost, freshProfile, PROBE };
+module.exports = { ProbeHost, freshProfile, ensureProbe, PROBE };
