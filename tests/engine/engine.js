@@ -96,8 +96,13 @@ function startHarness(profile, extraEnv = {}) {
       replies.shift()(message);
     }
   });
-  const send = (command) => new Promise((resolve) => {
-    replies.push(resolve);
+  // A page blocked in a modal loop never answers: fail the call instead of hanging the suite.
+  const send = (command, timeoutMs = 60000) => new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`no answer to ${JSON.stringify(command).slice(0, 80)}`)), timeoutMs);
+    replies.push((message) => {
+      clearTimeout(timer);
+      resolve(message);
+    });
     child.stdin.write(`${JSON.stringify(command)}\n`);
   });
   const harness = {
