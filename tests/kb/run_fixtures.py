@@ -2,8 +2,7 @@
 """Runs kb_checker on broken copies of the knowledge base and expects each to fail.
 
 Each fixture in tests/kb/fixtures/*.json names a few edits to the knowledge
-base (the shipped file with the current drafts merged in, as the build sees
-it) and the lines the checker must print for them:
+base (the shipped file) and the lines the checker must print for them:
 
   {"about": "...",
    "edits": [{"set": [path...], "value": ...}, {"delete": [path...]},
@@ -69,10 +68,7 @@ def main():
     args = parser.parse_args()
 
     with tempfile.TemporaryDirectory() as work:
-        merged = Path(work) / "merged.json"
-        subprocess.run([sys.executable, str(ROOT / "scripts/kb-merge"), "--out", str(merged)],
-                       check=True, capture_output=True)
-        base_text = merged.read_text(encoding="utf-8")
+        base_text = (ROOT / "src/data/knowledge-base.json").read_text(encoding="utf-8")
         base_outputs = {}
         failures = 0
         fixtures = sorted(args.fixtures.glob("*.json"))
