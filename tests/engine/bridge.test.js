@@ -5,7 +5,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
-const { sleep, makeProfile, x, findWindow, windowInfo, startHarness } = require('./engine');
+const { sleep, makeProfile, removeProfile, x, findWindow, windowInfo, startHarness } = require('./engine');
 
 let h;
 let profile;
@@ -64,7 +64,7 @@ before(async () => {
 after(async () => {
   if (h && h.child.exitCode === null) await h.close();
   if (server) server.close();
-  fs.rmSync(profile.root, { recursive: true, force: true });
+  removeProfile(profile);
 });
 
 test('a page script calling greet gets its greeting, and bad calls are rejected with the reason', async () => {

@@ -23,6 +23,15 @@ function makeProfile() {
   return dirs;
 }
 
+// The web view's helper processes may still be writing caches for a moment after the host ends.
+function removeProfile(profile) {
+  try {
+    fs.rmSync(profile.root, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+  } catch {
+    // a leftover temporary folder is not a test failure
+  }
+}
+
 function profileEnv(profile, extra = {}) {
   return {
     ...process.env,
@@ -134,6 +143,6 @@ function startHarness(profile, extraEnv = {}) {
 }
 
 module.exports = {
-  BUILD, EXECUTABLE, CAPTION, sleep, makeProfile, profileEnv, exitOf, x, findWindow, windowInfo,
+  BUILD, EXECUTABLE, CAPTION, sleep, makeProfile, removeProfile, profileEnv, exitOf, x, findWindow, windowInfo,
   closeWindow, startHarness,
 };

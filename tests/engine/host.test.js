@@ -6,7 +6,7 @@ const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const {
-  BUILD, EXECUTABLE, CAPTION, sleep, makeProfile, profileEnv, exitOf, x, findWindow, windowInfo,
+  BUILD, EXECUTABLE, CAPTION, sleep, makeProfile, removeProfile, profileEnv, exitOf, x, findWindow, windowInfo,
   closeWindow, startHarness,
 } = require('./engine');
 
@@ -16,7 +16,7 @@ const profile = () => {
   profiles.push(p);
   return p;
 };
-after(() => profiles.forEach((p) => fs.rmSync(p.root, { recursive: true, force: true })));
+after(() => profiles.forEach(removeProfile));
 
 test('the executable maps window "main" at 800 x 600 with its fixed caption and icon, and exits 0 when closed', async () => {
   const child = spawn(EXECUTABLE, [], { env: profileEnv(profile()), stdio: 'ignore' });
