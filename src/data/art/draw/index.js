@@ -295,7 +295,7 @@ function panelTnsV09() {
   s += place(scr, 90, 168, 1.2);
   s += keyWithLabel(W / 2, 716, 42, 'power', 'ON / OFF');
   s += stripe(100, 820, 5, W - 200);
-  picture('ov-tns-v09_panel_imagen', W, H, false, 84, s);
+  picture('ov-tns-v09_panel_imagen', W, H, false, 85, s);
 }
 
 function panelShV09() {
