@@ -1,22 +1,13 @@
 // Model card in the side column: prompt, photograph rule, figures per language, redraw on switch.
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
-const { createHarness } = require('./harness');
+const { useFixtureAndShipped } = require('./harness');
 const { chooseModel } = require('./drive');
 
 const FIXTURE = path.join(__dirname, 'fixtures', 'sheet-kb.json');
 
-let fx;
-let shipped;
-before(async () => {
-  fx = await createHarness({ data: FIXTURE });
-  shipped = await createHarness();
-});
-after(async () => {
-  await fx.close();
-  await shipped.close();
-});
+const sites = useFixtureAndShipped(FIXTURE);
 
 function cardRows(page) {
   return page.$$eval('#model-info .spec-row', (rows) =>
@@ -37,7 +28,7 @@ function cardPhoto(page) {
 }
 
 test('the prompt shows without a model and comes back with the list placeholder', async () => {
-  const page = await fx.open({ lang: 'en' });
+  const page = await sites.fx.open({ lang: 'en' });
   const prompt = () => page.$eval('#model-info', (e) => {
     const p = e.querySelector('.model-placeholder p');
     return p && { text: p.textContent, icon: !!e.querySelector('.model-placeholder svg rect') };
@@ -51,7 +42,7 @@ test('the prompt shows without a model and comes back with the list placeholder'
 });
 
 test('the photograph follows the model format and what the family holds', async () => {
-  const page = await fx.open({ lang: 'es' });
+  const page = await sites.fx.open({ lang: 'es' });
   const cases = [
     ['M-RACK', 'rack'], // RACK-TORRE with a rack photo
     ['M-TOWER', 'unit'], // tower takes the unit photo
@@ -70,7 +61,7 @@ test('the photograph follows the model format and what the family holds', async 
 });
 
 test('the shipped models pick their photograph by format', async () => {
-  const page = await shipped.open({ lang: 'es' });
+  const page = await sites.shipped.open({ lang: 'es' });
   const cases = [
     ['OV-VF-6K-LCD-V.10', null],
     ['OV-VF-10K-LCD-V.10', null],
@@ -116,7 +107,7 @@ test('figures and fixed texts follow the language', async () => {
     },
   ];
   // Start in Spanish and switch, so the redraw on a language switch is what is checked.
-  const page = await fx.open({ lang: 'es' });
+  const page = await sites.fx.open({ lang: 'es' });
   for (const c of cases) {
     await chooseModel(page, 'M-RACK');
     await page.click(`.lang-btn[data-lang="${c.lang}"]`);
@@ -140,7 +131,7 @@ test('figures and fixed texts follow the language', async () => {
 
 test('a decimal capacity keeps its point and a technology without record shows its id', async () => {
   for (const lang of ['es', 'en', 'pt']) {
-    const page = await fx.open({ lang });
+    const page = await sites.fx.open({ lang });
     await chooseModel(page, 'M-DC');
     const rows = await cardRows(page);
     assert.equal(rows[3][1], '12 V · 2.6 Ah', lang);

@@ -177,4 +177,20 @@ async function createHarness(opts = {}) {
   };
 }
 
-module.exports = { createHarness, startServer, launchBrowser, openPage, LANG_KEY, ROOT };
+// For a test file that compares a fixture base with the shipped one: both harnesses live for the
+// whole file and are reached as sites.fx and sites.shipped once its tests run.
+function useFixtureAndShipped(fixture) {
+  const { before, after } = require('node:test');
+  const sites = {};
+  before(async () => {
+    sites.fx = await createHarness({ data: fixture });
+    sites.shipped = await createHarness();
+  });
+  after(async () => {
+    await sites.fx.close();
+    await sites.shipped.close();
+  });
+  return sites;
+}
+
+module.exports = { createHarness, useFixtureAndShipped, startServer, launchBrowser, openPage, LANG_KEY, ROOT };

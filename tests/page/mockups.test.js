@@ -1,26 +1,17 @@
 // Front-panel mock-ups and legends of the technical sheet: LED panel and its sentence, LED table,
 // beep cards, LCD icon table, LCD indications, the two LCD mock-ups and the blink animations.
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
-const { createHarness } = require('./harness');
+const { useFixtureAndShipped } = require('./harness');
 const { chooseModel } = require('./drive');
 
 const FIXTURE = path.join(__dirname, 'fixtures', 'sheet-kb.json');
 
-let fx;
-let shipped;
-before(async () => {
-  fx = await createHarness({ data: FIXTURE });
-  shipped = await createHarness();
-});
-after(async () => {
-  await fx.close();
-  await shipped.close();
-});
+const sites = useFixtureAndShipped(FIXTURE);
 
 async function sheetPage(lang) {
-  const page = await fx.open({ lang });
+  const page = await sites.fx.open({ lang });
   return page;
 }
 
@@ -184,7 +175,7 @@ test('LCD mock-ups show a unit in normal operation', async () => {
 });
 
 test('shipped LED families: lit dots per pattern row and the panel sentence', async () => {
-  const page = await shipped.open({ lang: 'es' });
+  const page = await sites.shipped.open({ lang: 'es' });
   const dotsOf = async (row) => (await ledTable(page)).rows[row].dots.map(([cls]) => cls);
   await chooseModel(page, 'OV-MRV-900RG');
   const rg = await ledMock(page);

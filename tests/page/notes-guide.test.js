@@ -1,23 +1,14 @@
 // Installer notes and quick guide: gathering levels, scope labels, tab buttons, guide source,
 // introduction and item forms.
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
-const { createHarness } = require('./harness');
+const { useFixtureAndShipped } = require('./harness');
 const { chooseModel, isShown } = require('./drive');
 
 const FIXTURE = path.join(__dirname, 'fixtures', 'sheet-kb.json');
 
-let fx;
-let shipped;
-before(async () => {
-  fx = await createHarness({ data: FIXTURE });
-  shipped = await createHarness();
-});
-after(async () => {
-  await fx.close();
-  await shipped.close();
-});
+const sites = useFixtureAndShipped(FIXTURE);
 
 function noteCards(page) {
   return page.$$eval('#notas-content .nota-card', (cards) =>
@@ -34,7 +25,7 @@ async function switchLang(page, lang) {
 }
 
 test('notes come from technology, family and model, each kept once with its first scope', async () => {
-  const page = await fx.open({ lang: 'es' });
+  const page = await sites.fx.open({ lang: 'es' });
   await chooseModel(page, 'M-RACK');
   assert.ok(await isShown(page, '#tab-btn-notas'));
   assert.deepEqual(await noteCards(page), [
@@ -68,7 +59,7 @@ test('notes come from technology, family and model, each kept once with its firs
 });
 
 test('the family scope drops only a leading family word followed by a blank', async () => {
-  const page = await fx.open({ lang: 'es' });
+  const page = await sites.fx.open({ lang: 'es' });
   const cases = [
     ['M-LEDS', 'nota-card icon-power', 'Aplica a toda la familia (Leds)'], // "FAMILIA Leds": any case
     ['M-ODD', 'nota-card icon-power', 'Aplica a toda la familia (Familias Raras)'], // "Familias" is another word
@@ -81,7 +72,7 @@ test('the family scope drops only a leading family word followed by a blank', as
 });
 
 test('the notes tab button shows only when some note applies', async () => {
-  const page = await fx.open({ lang: 'es' });
+  const page = await sites.fx.open({ lang: 'es' });
   await chooseModel(page, 'M-RACK');
   assert.ok(await isShown(page, '#tab-btn-notas'));
   // Lists that are not lists (technology text, family object) contribute nothing.
@@ -113,7 +104,7 @@ function guide(page) {
 }
 
 test('the guide comes whole from the model or its family, with the introduction of that source', async () => {
-  const page = await fx.open({ lang: 'es' });
+  const page = await sites.fx.open({ lang: 'es' });
   const I18N_INTRO = {
     es: 'Puntos clave para la instalación, puesta en marcha y uso diario de este modelo. Sigue cada paso en orden para una operación segura y fiable.',
     pt: 'Pontos-chave para a instalação, colocação em serviço e utilização diária deste modelo. Siga cada passo em ordem para uma operação segura e fiável.',
@@ -145,7 +136,7 @@ test('the guide comes whole from the model or its family, with the introduction 
 });
 
 test('a language switch redraws both tabs and keeps the active one', async () => {
-  const page = await fx.open({ lang: 'es' });
+  const page = await sites.fx.open({ lang: 'es' });
   await chooseModel(page, 'M-TOWER');
   await page.click('#tab-btn-guia');
   await switchLang(page, 'en');
@@ -155,7 +146,7 @@ test('a language switch redraws both tabs and keeps the active one', async () =>
 });
 
 test('shipped notes: own battery note on the rack models, family notes on the TNS and DC models', async () => {
-  const page = await shipped.open({ lang: 'es' });
+  const page = await sites.shipped.open({ lang: 'es' });
   await chooseModel(page, 'OV-VF-1K-RACK-V.10');
   const rack = await noteCards(page);
   assert.deepEqual(rack.map((c) => [c.cls, c.scope, c.figure !== null]), [
@@ -177,7 +168,7 @@ test('shipped notes: own battery note on the rack models, family notes on the TN
 });
 
 test('shipped tabs: 20 models with notes, every model with a guide from the right source', async () => {
-  const page = await shipped.open({ lang: 'es' });
+  const page = await sites.shipped.open({ lang: 'es' });
   const GENERIC = 'Puntos clave para la instalación, puesta en marcha y uso diario de este modelo. Sigue cada paso en orden para una operación segura y fiable.';
   const OWN = 'Este SAI es un equipo profesional de alta potencia. La instalación, cableado y conexión de baterías debe realizarla personal cualificado.';
   const FAMILY = 'Este SAI debe ser instalado por personal cualificado. Antes de encenderlo, comprueba que el equipo no presenta daños, que está en un lugar seco, ventilado y con espacio libre alrededor.';

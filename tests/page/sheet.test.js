@@ -1,23 +1,14 @@
 // Technical sheet: sections and their order, hero and figures, no-tables notice, panel picture
 // tabs, code tables, print button, and the print layout with a diagnosis shown.
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
-const { createHarness } = require('./harness');
+const { useFixtureAndShipped } = require('./harness');
 const { chooseModel, diagnose, isShown } = require('./drive');
 
 const FIXTURE = path.join(__dirname, 'fixtures', 'sheet-kb.json');
 
-let fx;
-let shipped;
-before(async () => {
-  fx = await createHarness({ data: FIXTURE });
-  shipped = await createHarness();
-});
-after(async () => {
-  await fx.close();
-  await shipped.close();
-});
+const sites = useFixtureAndShipped(FIXTURE);
 
 async function openSheet(h, lang, ref) {
   const page = await h.open({ lang });
@@ -37,7 +28,7 @@ function sections(page) {
 }
 
 test('sections follow the panel kind and the tables the family has', async () => {
-  const page = await fx.open({ lang: 'es' });
+  const page = await sites.fx.open({ lang: 'es' });
   const SPECS = ['Especificaciones técnicas', 'spec-grid'];
   const PRINT = ['', 'btn btn-ghost'];
   const cases = [
@@ -80,7 +71,7 @@ test('hero and specification grid in each language', async () => {
         ['Capacidade', '12V · 9Ah'], ['Ref. bateria', 'BR-M-RACK']]],
   ];
   for (const [lang, ref, name, tags, specs] of cases) {
-    const page = await openSheet(fx, lang, 'M-RACK');
+    const page = await openSheet(sites.fx, lang, 'M-RACK');
     const hero = await page.$eval('.ficha-hero', (h) => ({
       ref: h.querySelector('.ficha-hero-ref').textContent,
       name: h.querySelector('h3.ficha-hero-name').textContent,
@@ -101,7 +92,7 @@ test('power factor: two decimals, ties up, a point in every language', async () 
     ['M-RG', '0.87'], // 173 / 200 = 0.865, a tie
     ['M-ICONS', '0.13'], // 1 / 8 = 0.125, a tie
   ];
-  const page = await openSheet(fx, 'pt', 'M-RACK');
+  const page = await openSheet(sites.fx, 'pt', 'M-RACK');
   for (const [ref, pf] of cases) {
     await chooseModel(page, ref);
     assert.equal(await page.$eval('.spec-cell:nth-child(3) .v', (e) => e.textContent), pf, ref);
@@ -118,7 +109,7 @@ test('a model without family gets the notice with its reference and no print but
     ['pt', 'Tabelas de diagnóstico não disponíveis para este modelo', 'Ainda não temos carregada a tabela oficial de códigos de erro e alertas para M-NOFAM. Para qualquer incidência, contacte o serviço técnico da Orvane indicando a referência do equipamento.'],
   ];
   for (const [lang, h3, p] of cases) {
-    const page = await openSheet(fx, lang, 'M-NOFAM');
+    const page = await openSheet(sites.fx, lang, 'M-NOFAM');
     assert.deepEqual(await page.$eval('.ficha-empty', (e) => [e.querySelector('h3').textContent, e.querySelector('p').textContent]), [h3, p], lang);
     assert.equal(await page.$$eval('#ficha-content button', (b) => b.length), 0, lang);
     assert.equal(await page.$$eval('.ficha-hero-tags > span', (s) => s.length), 2, lang);
@@ -126,7 +117,7 @@ test('a model without family gets the notice with its reference and no print but
 });
 
 test('panel tabs switch the picture and the zones map; a rebuild returns to the picture', async () => {
-  const page = await openSheet(fx, 'es', 'M-RACK');
+  const page = await openSheet(sites.fx, 'es', 'M-RACK');
   const view = () => page.evaluate(() => {
     const vis = (sel) => { const e = document.querySelector(sel); return !!(e && e.getClientRects().length); };
     return {
@@ -157,7 +148,7 @@ test('panel tabs switch the picture and the zones map; a rebuild returns to the 
 });
 
 test('code tables show each row as stored, the service flag alone and unknown levels as INFO', async () => {
-  const page = await openSheet(fx, 'es', 'M-RACK');
+  const page = await openSheet(sites.fx, 'es', 'M-RACK');
   const tables = await page.$$eval('#ficha-content table.code-table', (ts) => ts.map((t) => ({
     head: [...t.querySelectorAll('thead th')].map((th) => [th.className, th.textContent]),
     rows: [...t.querySelectorAll('tbody tr')].map((tr) => [...tr.cells].map((td) => {
@@ -180,7 +171,7 @@ test('code tables show each row as stored, the service flag alone and unknown le
 });
 
 test('the print button prints the page', async () => {
-  const page = await openSheet(fx, 'es', 'M-RACK');
+  const page = await openSheet(sites.fx, 'es', 'M-RACK');
   await page.evaluate(() => { window.__prints = 0; window.print = () => { window.__prints += 1; }; });
   await page.click('#ficha-content button[data-ficha-print]');
   assert.equal(await page.evaluate(() => window.__prints), 1);
@@ -188,7 +179,7 @@ test('the print button prints the page', async () => {
 });
 
 test('printing a diagnosis shows the result without buttons, then the sheet, notes and guide', async () => {
-  const page = await fx.open({ lang: 'es' });
+  const page = await sites.fx.open({ lang: 'es' });
   await diagnose(page, 'M-RACK', 'error', '01');
   await page.emulateMedia({ media: 'print' });
   const hidden = ['.topbar', '.hero', '.sidebar', '.foot', '.tabs', '#step-select', '#step-query', '#step-input', '#result-section .actions-row'];
@@ -202,7 +193,7 @@ test('printing a diagnosis shows the result without buttons, then the sheet, not
 });
 
 test('shipped sheets: front panel and sections by panel kind', async () => {
-  const page = await openSheet(shipped, 'es', 'OV-KBX-600');
+  const page = await openSheet(sites.shipped, 'es', 'OV-KBX-600');
   const SPECS = 'Especificaciones técnicas';
   const BEEP = 'Patrones de alarma acústica';
   const ALPHA = [SPECS, 'Pantalla del SAI', BEEP, 'Códigos de error (pantalla numérica)',
