@@ -8,18 +8,13 @@
 #include "application.h"
 #include "bridge_message.h"
 #include "commands.h"
+#include "null_opener.h"
 #include "opener.h"
 
 namespace sai {
 namespace {
 
-class NullOpener : public SystemOpener {
- public:
-  Status open_uri(const std::string&) override { return ok_status(); }
-  Status show_in_file_manager(std::span<const std::string>) override { return ok_status(); }
-  Status open_folder(const std::string&) override { return ok_status(); }
-  Status open_path(const std::string&) override { return ok_status(); }
-};
+using test_support::NullOpener;
 
 Application make_app() {
   AppBuilder builder;
