@@ -45,7 +45,7 @@ function updateModelSidebar() {
   if (photo) {
     html +=
       '<div class="model-card-image"><span class="model-card-image-caption">' + t('sidebar.image_default') +
-      '</span><img src="' + escapeHtml(photo) + '" alt="' + name + '" loading="lazy"></div>';
+      '</span>' + pictureTag(photo, name) + '</div>';
   }
   html +=
     '<div class="model-card-hero"><div class="model-ref">REF · ' + escapeHtml(model.ref) + '</div>' +
@@ -67,5 +67,5 @@ function updateModelSidebar() {
       hasData ? 'color:var(--ok)' : 'color:var(--warn)'
     ) +
     '</div>';
-  box.innerHTML = html;
+  setMarkup(box, html);
 }

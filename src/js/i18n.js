@@ -41,8 +41,14 @@ function tFieldList(record, base) {
 }
 
 // Power figures: locale digit grouping of the current language, no decimals.
+// One formatter per locale, made on first use: toLocaleString builds a new one on every call, and
+// that cost about a millisecond of each redraw.
+const NUMBER_FORMATS = {};
+
 function formatNumber(n) {
-  return Number(n).toLocaleString(NUMBER_LOCALES[CURRENT_LANG] || 'es-ES', { maximumFractionDigits: 0 });
+  const locale = NUMBER_LOCALES[CURRENT_LANG] || 'es-ES';
+  const format = NUMBER_FORMATS[locale] || (NUMBER_FORMATS[locale] = new Intl.NumberFormat(locale, { maximumFractionDigits: 0 }));
+  return format.format(Number(n));
 }
 
 function applyLang(code) {

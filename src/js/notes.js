@@ -77,9 +77,9 @@ function renderNotasInstalador() {
   }
   setTabButtonShown(btn, true);
   if (!box) return;
-  box.innerHTML =
+  setMarkup(box,
     '<div class="notas-wrap"><p class="notas-intro">' + t('notas.intro') + '</p>' +
-    '<div class="notas-list">' + notas.map(renderNotaCard).join('') + '</div></div>';
+    '<div class="notas-list">' + notas.map(renderNotaCard).join('') + '</div></div>');
 }
 
 function isNonEmptyList(v) {

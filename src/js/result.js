@@ -27,7 +27,7 @@ function renderMediaFromRef(key) {
   const img = mediaByRef(key);
   if (!img) return '';
   const cap = escapeHtml(img.caption);
-  return '<figure class="nota-media"><img src="' + escapeHtml(img.src) + '" alt="' + cap + '" loading="lazy">' +
+  return '<figure class="nota-media">' + pictureTag(img.src, cap) +
     (cap ? '<figcaption>' + cap + '</figcaption>' : '') + '</figure>';
 }
 
@@ -113,7 +113,7 @@ function renderResult(row) {
     '</button><button class="btn btn-primary" id="btn-new">' + t('res.btn_new') + '</button></div>';
 
   const section = $('#result-section');
-  section.innerHTML = '<div class="panel result">' + resultHero(row, sev) + '<div class="result-body">' + body + '</div></div>';
+  setMarkup(section, '<div class="panel result">' + resultHero(row, sev) + '<div class="result-body">' + body + '</div></div>');
   section.querySelector('.actions-row .btn-ghost').addEventListener('click', () => window.print());
   $('#btn-new').addEventListener('click', () => {
     resetDiagnosis();

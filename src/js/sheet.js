@@ -94,7 +94,7 @@ function fichaPanelPhoto(fam, kind) {
   const caption = tField(fam, 'panel_imagen_caption');
   const photo =
     '<div class="panel-photo"><span class="panel-photo-badge">' + t('panel.badge.vector') + '</span>' +
-    '<img src="' + escapeHtml(fam.panel_imagen) + '" alt="' + escapeHtml(t('mock.title.panel')) + '" loading="lazy">' +
+    pictureTag(fam.panel_imagen, escapeHtml(t('mock.title.panel'))) +
     '<div class="panel-photo-caption">' + escapeHtml(caption || t('mock.caption_default')) + '</div></div>';
   if (!fam.zonas_imagen) return fichaSection(title, photo);
   return fichaSection(
@@ -104,7 +104,7 @@ function fichaPanelPhoto(fam, kind) {
       '<button type="button" class="panel-tab" role="tab" data-panel-tab="zones">' + t('panel.tab.zones') + '</button></div>' +
       '<div class="panel-tab-pane active" data-panel-pane="interactive">' + photo + '</div>' +
       '<div class="panel-tab-pane" data-panel-pane="zones"><div class="panel-photo panel-photo--zones">' +
-      '<img src="' + escapeHtml(fam.zonas_imagen) + '" alt="' + escapeHtml(t('panel.tab.zones')) + '" loading="lazy">' +
+      pictureTag(fam.zonas_imagen, escapeHtml(t('panel.tab.zones'))) +
       '<div class="panel-photo-caption">' + escapeHtml(tField(fam, 'zonas_imagen_caption')) + '</div></div></div>'
   );
 }
@@ -192,7 +192,7 @@ function renderFicha() {
   html +=
     '<div class="ficha-section ficha-print"><button type="button" class="btn btn-ghost" data-ficha-print>' +
     t('ficha.btn_print') + '</button></div>';
-  box.innerHTML = html;
+  setMarkup(box, html);
   box.querySelectorAll('.panel-tabs').forEach((el) => el.addEventListener('click', onPanelTabsClick));
   const printBtn = box.querySelector('[data-ficha-print]');
   if (printBtn) printBtn.addEventListener('click', () => window.print());

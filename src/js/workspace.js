@@ -21,6 +21,27 @@ function escapeHtml(value) {
   return String(value).replace(/[&<>"']/g, (c) => HTML_ESCAPES[c]);
 }
 
+// Pictures are data URIs of tens of kilobytes. Written into markup, each one goes through the
+// HTML parser character by character, which made it the largest part of a redraw; set on the
+// element it is taken as it is. A renderer writes `pictureTag` into its markup and places the
+// markup with `setMarkup`, which gives each picture its source before the renderer returns.
+const PENDING_PICTURES = [];
+
+function pictureTag(src, alt) {
+  PENDING_PICTURES.push(String(src));
+  return '<img data-pic="' + (PENDING_PICTURES.length - 1) + '" alt="' + alt + '" loading="lazy">';
+}
+
+function setMarkup(box, html) {
+  box.innerHTML = html;
+  box.querySelectorAll('img[data-pic]').forEach((img) => {
+    const src = PENDING_PICTURES[Number(img.getAttribute('data-pic'))];
+    img.removeAttribute('data-pic');
+    if (src !== undefined) img.src = src;
+  });
+  PENDING_PICTURES.length = 0;
+}
+
 function modelWord(n) {
   if (CURRENT_LANG === 'en') return n === 1 ? 'model' : 'models';
   return n === 1 ? 'modelo' : 'modelos';
