@@ -83,8 +83,10 @@ function closeWindow(id) {
 }
 
 // The harness: eval() runs an async function body in the page and resolves with its value.
-function startHarness(profile, extraEnv = {}) {
-  const child = spawn(HARNESS, [], { env: profileEnv(profile, extraEnv), stdio: ['pipe', 'pipe', 'pipe'] });
+// args: ['--empty'] for the engine's floor (a one-line document in place of our page).
+function startHarness(profile, extraEnv = {}, { args = [] } = {}) {
+  const spawnedAt = performance.timeOrigin + performance.now();
+  const child = spawn(HARNESS, args, { env: profileEnv(profile, extraEnv), stdio: ['pipe', 'pipe', 'pipe'] });
   let stderr = '';
   child.stderr.on('data', (chunk) => { stderr += chunk; });
   const loads = [];
@@ -99,7 +101,7 @@ function startHarness(profile, extraEnv = {}) {
       return;
     }
     if ('loaded' in message) {
-      loads.push(message.loaded);
+      loads.push(message);
       loadWaiters.splice(0).forEach((waiter) => waiter());
     } else if (replies.length) {
       replies.shift()(message);
@@ -116,26 +118,33 @@ function startHarness(profile, extraEnv = {}) {
   });
   const harness = {
     child,
-    loads,
+    pid: child.pid,
+    profile,
+    spawnedAt,
     stderr: () => stderr,
+    // The first finished load whose URI matches: { loaded: uri, startupEnd, timeOrigin, ... }
+    // (startupEnd: the page's "startup-end" mark in milliseconds since the epoch, or null).
     async loaded(predicate = () => true, timeoutMs = 30000) {
       const end = Date.now() + timeoutMs;
-      while (!loads.some(predicate)) {
-        if (Date.now() > end) throw new Error(`no matching load; loads: ${loads.join(', ')}; stderr: ${stderr}`);
+      for (;;) {
+        const load = loads.find((l) => predicate(l.loaded));
+        if (load) return load;
+        if (Date.now() > end) throw new Error(`no matching load; loads: ${loads.map((l) => l.loaded).join(', ')}; stderr: ${stderr}`);
         if (child.exitCode !== null) throw new Error(`harness exited ${child.exitCode}: ${stderr}`);
         await Promise.race([new Promise((resolve) => loadWaiters.push(resolve)), sleep(250)]);
       }
     },
-    async eval(body) {
-      const reply = await send({ eval: body });
+    async eval(body, timeoutMs) {
+      const reply = await send({ eval: body }, timeoutMs);
       if (!reply.ok) throw new Error(`page script failed: ${reply.error}`);
       return reply.value;
     },
     async zoom() {
       return (await send({ zoom: true })).zoom;
     },
+    // Closes the window as the window manager would and resolves with the exit code.
     async close() {
-      child.stdin.write(`${JSON.stringify({ close: true })}\n`);
+      if (child.exitCode === null) child.stdin.write(`${JSON.stringify({ close: true })}\n`);
       return exitOf(child);
     },
   };
@@ -144,5 +153,5 @@ function startHarness(profile, extraEnv = {}) {
 
 module.exports = {
   BUILD, EXECUTABLE, CAPTION, sleep, makeProfile, removeProfile, profileEnv, exitOf, x, findWindow, windowInfo,
-  closeWindow, startHarness,
+  closeWindow, startHarness, HARNESS,
 };

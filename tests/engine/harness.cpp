@@ -1,29 +1,73 @@
 // Engine harness: the real application (same run routine, shell, context and opener) with a
-// line protocol on standard input and output so tests can evaluate script in its page.
+// line protocol on standard input and output, for the engine suites and the benchmark.
+//
+//   sai_engine_harness            runs the embedded application exactly as the executable does
+//   sai_engine_harness --empty    the same shell with a one-line document in place of index.html
+//                                 (the engine's floor: everything but our page)
+//   sai_engine_harness --serve N  no window: times N rounds of serving index.html from the asset
+//                                 store against a bare Brotli decode of the same stream and prints
+//                                 one JSON line
+//
+// With a window, one JSON object per line:
 //   in:  {"eval": "<async function body>"}  -> out: {"ok": true, "value": ...} or {"ok": false, "error": "..."}
 //        {"zoom": true}                     -> out: {"zoom": <web view zoom level>}
 //        {"close": true}                    -> closes the window as the window manager would
-//   out: {"loaded": "<uri>"} after every finished load
-#include <gio/gio.h>
+//   out: {"loaded": "<uri>", "startupEnd": E, "timeOrigin": T, ...} after every finished load,
+//        where E is the page's "startup-end" mark in milliseconds since the epoch (null when the
+//        page made none) and T the navigation's time origin.
+// End of input leaves the window to the test.
+#include <brotli/decode.h>
+#include <brotli/encode.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <iostream>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app.h"
+#include "asset_table.h"
+#include "permissions.h"
 #include "shell/gtk/gio_opener.h"
 #include "shell/gtk/gtk_shell.h"
+#include "window_icon.h"
 
 namespace {
+
+// The mark and the navigation's milestones, in milliseconds since the epoch.
+constexpr char kMarkScript[] =
+    "(() => { const m = performance.getEntriesByName('startup-end')[0];"
+    " const n = performance.getEntriesByType('navigation')[0] || {}; const o = performance.timeOrigin;"
+    " const at = (x) => (typeof x === 'number' && x > 0 ? o + x : null);"
+    " return { startupEnd: m ? o + m.startTime : null, timeOrigin: o, responseEnd: at(n.responseEnd),"
+    " domInteractive: at(n.domInteractive) }; })()";
+
+constexpr char kEmptyDocument[] =
+    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title></title></head><body>"
+    "<script>performance.mark('startup-end');</script></body></html>";
 
 GtkWindow* g_window = nullptr;
 WebKitWebView* g_view = nullptr;
 
 void emit(const nlohmann::json& message) {
-  std::cout << message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+  const std::string text = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+nlohmann::json to_json(JSCValue* value) {
+  if (!value || jsc_value_is_undefined(value)) return nullptr;
+  char* text = jsc_value_to_json(value, 0);
+  nlohmann::json parsed = text ? nlohmann::json::parse(text, nullptr, false) : nlohmann::json();
+  g_free(text);
+  return parsed.is_discarded() ? nlohmann::json() : parsed;
 }
 
 void on_evaluated(GObject* view, GAsyncResult* result, gpointer) {
@@ -34,14 +78,8 @@ void on_evaluated(GObject* view, GAsyncResult* result, gpointer) {
     if (error) g_error_free(error);
     return;
   }
-  nlohmann::json out = {{"ok", true}, {"value", nullptr}};
-  if (!jsc_value_is_undefined(value)) {
-    char* json = jsc_value_to_json(value, 0);
-    if (json) out["value"] = nlohmann::json::parse(json, nullptr, false);
-    g_free(json);
-  }
+  emit({{"ok", true}, {"value", to_json(value)}});
   g_object_unref(value);
-  emit(out);
 }
 
 void run_command(const std::string& line) {
@@ -75,25 +113,107 @@ gboolean on_input(GIOChannel* channel, GIOCondition, gpointer) {
   }
 }
 
+void on_mark(GObject* source, GAsyncResult* result, gpointer) {
+  GError* error = nullptr;
+  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  nlohmann::json event = value ? to_json(value) : nlohmann::json();
+  if (value) g_object_unref(value);
+  if (error) g_error_free(error);
+  if (!event.is_object()) event = {{"startupEnd", nullptr}};
+  const char* uri = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(source));
+  event["loaded"] = uri ? uri : "";
+  emit(event);
+}
+
+void on_load_finished(GtkWindow* window, WebKitWebView* view) {
+  if (!g_window) {
+    g_window = window;
+    g_view = view;
+    GIOChannel* input = g_io_channel_unix_new(0);
+    g_io_add_watch(input, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP), on_input, nullptr);
+    g_io_channel_unref(input);
+  }
+  webkit_web_view_evaluate_javascript(view, kMarkScript, -1, nullptr, nullptr, nullptr, on_mark, nullptr);
+}
+
+std::vector<unsigned char> compress(const char* text) {
+  std::vector<unsigned char> out(BrotliEncoderMaxCompressedSize(std::strlen(text)));
+  std::size_t size = out.size();
+  BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT,
+                        std::strlen(text), reinterpret_cast<const uint8_t*>(text), &size, out.data());
+  out.resize(size);
+  return out;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Serving index.html (path resolution, decompression into the response's own buffer, content
+// type) against the bare decode of the same stream into a buffer allocated once.
+int serve_benchmark(int rounds) {
+  const sai::AssetStore store(sai::embedded_asset_table());
+  const sai::AssetEntry* entry = store.find("/index.html");
+  if (!entry) {
+    std::fprintf(stderr, "no index.html in the asset table\n");
+    return 1;
+  }
+  using clock = std::chrono::steady_clock;
+  std::vector<unsigned char> buffer(entry->served_size);
+  std::vector<double> serve_ms, decode_ms;
+  for (int i = 0; i < rounds; ++i) {
+    auto start = clock::now();
+    std::size_t size = buffer.size();
+    BrotliDecoderDecompress(entry->compressed_size, entry->data, &size, buffer.data());
+    decode_ms.push_back(std::chrono::duration<double, std::milli>(clock::now() - start).count());
+    start = clock::now();
+    auto served = store.serve("/index.html");
+    serve_ms.push_back(std::chrono::duration<double, std::milli>(clock::now() - start).count());
+    if (!served || served.value().bytes.size() != entry->served_size) {
+      std::fprintf(stderr, "serving index.html failed\n");
+      return 1;
+    }
+  }
+  emit({{"event", "serve"},
+        {"rounds", rounds},
+        {"compressedBytes", entry->compressed_size},
+        {"servedBytes", entry->served_size},
+        {"serveMs", serve_ms},
+        {"decodeMs", decode_ms},
+        {"serveMedianMs", median(serve_ms)},
+        {"decodeMedianMs", median(decode_ms)}});
+  return 0;
+}
+
 }  // namespace
 
-int main() {
-  sai::gtk::GtkShell shell({.on_load_finished = [](GtkWindow* window, WebKitWebView* view) {
-    if (!g_window) {
-      g_window = window;
-      g_view = view;
-      GIOChannel* input = g_io_channel_unix_new(0);
-      g_io_add_watch(input, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP), on_input, nullptr);
-      g_io_channel_unref(input);
-    }
-    const char* uri = webkit_web_view_get_uri(view);
-    emit({{"loaded", uri ? uri : ""}});
-  }});
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "--serve") return serve_benchmark(argc > 2 ? std::max(1, std::atoi(argv[2])) : 20);
+
+  static const std::vector<unsigned char> empty_stream = compress(kEmptyDocument);
+  static const sai::AssetEntry empty_table[] = {
+      {"/index.html", empty_stream.data(), empty_stream.size(), std::strlen(kEmptyDocument)}};
+
+  sai::gtk::GtkShell shell({.on_load_finished = on_load_finished});
+  std::function<sai::Result<sai::AppContext>(const sai::Application&)> make_context = sai::generated_context;
+  if (mode == "--empty")
+    make_context = [](const sai::Application& app) {
+      return sai::build_context({
+          .config = &sai::app_config(),
+          .assets = empty_table,
+          .permissions = sai::resolved_permissions(),
+          .plugin_scripts = app.plugin_page_scripts(),
+          .icon = sai::default_window_icon(),
+      });
+    };
   const auto outcome = sai::run({
       .shell = shell,
       .opener = std::make_shared<sai::gtk::GioOpener>(),
       .threads = sai::run_on_thread,
-      .make_context = sai::generated_context,
+      .make_context = make_context,
   });
   if (!outcome.message.empty()) std::fprintf(stderr, "%s\n", outcome.message.c_str());
   return outcome.status;

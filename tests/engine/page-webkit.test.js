@@ -1,12 +1,12 @@
 // The page's engine-sensitive flows in WebKitGTK, inside the application's own shell and start-up
-// (probe-host) on the private origin, with the shipped knowledge base: start-up and the stored
+// (the engine harness) on the private origin, with the shipped knowledge base: start-up and the stored
 // language, filtering, a diagnosis of each query type, a language switch with a result shown,
 // number formatting in the three locales, the sheet's panel tabs, help tabs, the print layout and
 // local storage across a restart. The same flows run in Chromium in tests/page.
-// Run under xvfb-run; probe-host is built from the build's host libraries on first use.
+// Run under xvfb-run, after the build (scripts/test does both).
 const { test, describe, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { ProbeHost, ensureProbe } = require('./probe');
+const { makeProfile, removeProfile, startHarness } = require('./engine');
 
 // Helpers defined in the page before each call: user-level actions on the workspace.
 const UI = `
@@ -23,17 +23,19 @@ const UI = `
 `;
 
 describe('the page in WebKitGTK', () => {
+  const profile = makeProfile();
   let host;
-  const run = (body) => host.run(UI + body);
+  const run = (body) => host.eval(UI + body);
   before(async () => {
-    ensureProbe();
-    host = await ProbeHost.start();
+    host = startHarness(profile);
     await host.loaded();
   });
-  after(() => host && host.close());
+  after(async () => {
+    if (host) await host.close();
+    removeProfile(profile);
+  });
 
   test('start-up fills the lists from the private origin in Spanish, then a stored language survives a restart', async () => {
-    const profile = host.profile;
     const fresh = await run(`return {
       uri: location.href, lang: document.documentElement.lang, stored: localStorage.getItem('orvane-sai-lang'),
       models: $$('#model-select option').filter((o) => o.value).length, groups: $$('#model-select optgroup').length,
@@ -43,9 +45,9 @@ describe('the page in WebKitGTK', () => {
       hint: '31 de 31 modelos mostrados · ● 31 con tabla de fallos documentada', marked: 1,
     });
     assert.equal(await run(`$('.lang-btn[data-lang="pt"]').click(); return localStorage.getItem('orvane-sai-lang');`), 'pt');
-    assert.deepEqual(await host.close(), { code: 0, signal: null });
+    assert.equal(await host.close(), 0);
 
-    host = await ProbeHost.start({ profile });
+    host = startHarness(profile);
     const again = await host.loaded();
     assert.notEqual(again.startupEnd, null, 'start-up ran to its end');
     assert.deepEqual(await run(`return [document.documentElement.lang, $('#filter-hint').textContent.startsWith('31 '),
