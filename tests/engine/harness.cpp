@@ -9,7 +9,8 @@
 //                                 one JSON line
 //
 // With a window, one JSON object per line:
-//   in:  {"eval": "<async function body>"}  -> out: {"ok": true, "value": ...} or {"ok": false, "error": "..."}
+//   in:  {"eval": "<async function body>"}  -> out: {"ok": true, "value": ...} or {"ok": false,
+//   "error": "..."}
 //        {"zoom": true}                     -> out: {"zoom": <web view zoom level>}
 //        {"close": true}                    -> closes the window as the window manager would
 //   out: {"loaded": "<uri>", "startupEnd": E, "timeOrigin": T, ...} after every finished load,
@@ -26,7 +27,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -34,8 +34,7 @@
 #include "app.h"
 #include "asset_table.h"
 #include "permissions.h"
-#include "shell/gtk/gio_opener.h"
-#include "shell/gtk/gtk_shell.h"
+#include "shell/gtk/desktop.h"
 #include "window_icon.h"
 
 namespace {
@@ -43,9 +42,11 @@ namespace {
 // The mark and the navigation's milestones, in milliseconds since the epoch.
 constexpr char kMarkScript[] =
     "(() => { const m = performance.getEntriesByName('startup-end')[0];"
-    " const n = performance.getEntriesByType('navigation')[0] || {}; const o = performance.timeOrigin;"
+    " const n = performance.getEntriesByType('navigation')[0] || {}; const o = "
+    "performance.timeOrigin;"
     " const at = (x) => (typeof x === 'number' && x > 0 ? o + x : null);"
-    " return { startupEnd: m ? o + m.startTime : null, timeOrigin: o, responseEnd: at(n.responseEnd),"
+    " return { startupEnd: m ? o + m.startTime : null, timeOrigin: o, responseEnd: "
+    "at(n.responseEnd),"
     " domInteractive: at(n.domInteractive) }; })()";
 
 constexpr char kEmptyDocument[] =
@@ -72,7 +73,8 @@ nlohmann::json to_json(JSCValue* value) {
 
 void on_evaluated(GObject* view, GAsyncResult* result, gpointer) {
   GError* error = nullptr;
-  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+  JSCValue* value =
+      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
   if (!value) {
     emit({{"ok", false}, {"error", error ? error->message : "unknown"}});
     if (error) g_error_free(error);
@@ -115,7 +117,8 @@ gboolean on_input(GIOChannel* channel, GIOCondition, gpointer) {
 
 void on_mark(GObject* source, GAsyncResult* result, gpointer) {
   GError* error = nullptr;
-  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  JSCValue* value =
+      webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
   nlohmann::json event = value ? to_json(value) : nlohmann::json();
   if (value) g_object_unref(value);
   if (error) g_error_free(error);
@@ -133,14 +136,16 @@ void on_load_finished(GtkWindow* window, WebKitWebView* view) {
     g_io_add_watch(input, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP), on_input, nullptr);
     g_io_channel_unref(input);
   }
-  webkit_web_view_evaluate_javascript(view, kMarkScript, -1, nullptr, nullptr, nullptr, on_mark, nullptr);
+  webkit_web_view_evaluate_javascript(view, kMarkScript, -1, nullptr, nullptr, nullptr, on_mark,
+                                      nullptr);
 }
 
 std::vector<unsigned char> compress(const char* text) {
   std::vector<unsigned char> out(BrotliEncoderMaxCompressedSize(std::strlen(text)));
   std::size_t size = out.size();
   BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT,
-                        std::strlen(text), reinterpret_cast<const uint8_t*>(text), &size, out.data());
+                        std::strlen(text), reinterpret_cast<const uint8_t*>(text), &size,
+                        out.data());
   out.resize(size);
   return out;
 }
@@ -197,8 +202,7 @@ int main(int argc, char** argv) {
   static const sai::AssetEntry empty_table[] = {
       {"/index.html", empty_stream.data(), empty_stream.size(), std::strlen(kEmptyDocument)}};
 
-  sai::gtk::GtkShell shell({.on_load_finished = on_load_finished});
-  std::function<sai::Result<sai::AppContext>(const sai::Application&)> make_context = sai::generated_context;
+  sai::gtk::ContextFactory make_context = sai::generated_context;
   if (mode == "--empty")
     make_context = [](const sai::Application& app) {
       return sai::build_context({
@@ -209,12 +213,5 @@ int main(int argc, char** argv) {
           .icon = sai::default_window_icon(),
       });
     };
-  const auto outcome = sai::run({
-      .shell = shell,
-      .opener = std::make_shared<sai::gtk::GioOpener>(),
-      .threads = sai::run_on_thread,
-      .make_context = make_context,
-  });
-  if (!outcome.message.empty()) std::fprintf(stderr, "%s\n", outcome.message.c_str());
-  return outcome.status;
+  return sai::gtk::run_desktop(make_context, {.on_load_finished = on_load_finished});
 }
