@@ -9,8 +9,8 @@
 //                                 one JSON line
 //
 // With a window, one JSON object per line:
-//   in:  {"eval": "<async function body>"}  -> out: {"ok": true, "value": ...} or {"ok": false,
-//   "error": "..."}
+//   in:  {"eval": "<async function body>"}  -> out: {"ok": true, "value": ...}
+//                                               or {"ok": false, "error": "..."}
 //        {"zoom": true}                     -> out: {"zoom": <web view zoom level>}
 //        {"close": true}                    -> closes the window as the window manager would
 //   out: {"loaded": "<uri>", "startupEnd": E, "timeOrigin": T, ...} after every finished load,
