@@ -18,8 +18,10 @@ const profile = () => {
 };
 after(() => profiles.forEach(removeProfile));
 
-test('the executable maps window "main" at 800 x 600 with its fixed caption and icon, and exits 0 when closed', async () => {
-  const child = spawn(EXECUTABLE, [], { env: profileEnv(profile()), stdio: 'ignore' });
+test('the executable maps window "main" at 800 x 600 with its fixed caption and icon, raises no GL notice, and exits 0 when closed', async () => {
+  const child = spawn(EXECUTABLE, [], { env: profileEnv(profile()), stdio: ['ignore', 'ignore', 'pipe'] });
+  let stderr = '';
+  child.stderr.on('data', (chunk) => { stderr += chunk; });
   try {
     const id = await findWindow();
     const info = windowInfo(id);
@@ -31,6 +33,8 @@ test('the executable maps window "main" at 800 x 600 with its fixed caption and 
     assert.deepEqual([info.x, info.y], [0, 0]);
     closeWindow(id);
     assert.equal(await exitOf(child), 0);
+    // GDK's GL is switched off on purpose; the web view's notice about it is not for the user.
+    assert.doesNotMatch(stderr, /hardware acceleration/i);
   } finally {
     child.kill();
   }

@@ -14,6 +14,16 @@
 namespace sai::gtk {
 namespace {
 
+// The web view reports that GTK cannot give it GL, which is the set-up chosen above (and its
+// acceleration policy is "never" anyway); every other warning goes out as usual.
+constexpr char kNoGlNotice[] = "Disabled hardware acceleration because GTK failed to initialize GL";
+
+void on_default_domain_warning(const gchar* domain, GLogLevelFlags level, const gchar* message,
+                               gpointer data) {
+  if (message && g_str_has_prefix(message, kNoGlNotice)) return;
+  g_log_default_handler(domain, level, message, data);
+}
+
 constexpr char kBridgeWorld[] = "sai-bridge";
 constexpr char kBridgeHandler[] = "saiHost";
 
@@ -249,7 +259,16 @@ std::optional<ShellFailure> open_window(ShellState& shell, WebKitWebContext* web
 std::optional<ShellFailure> GtkShell::run(const Application& app, const AppContext& context) {
   std::vector<PendingDocument> documents;
   for (const auto& config : context.config->windows) documents.push_back(start_serving(context, config));
-  if (!gtk_init_check(nullptr, nullptr)) {
+  // The shell draws nothing with GL (the web view renders without acceleration), so GDK's GL
+  // set-up at display opening, which loads the system's GL driver, is skipped: about 50 ms of
+  // start-up under Xvfb (scripts/bench). A GDK_GL the user has set is kept, and ours is taken
+  // out again once GDK has read it, so that programs started from the page do not inherit it.
+  const bool own_gdk_gl = g_getenv("GDK_GL") == nullptr;
+  if (own_gdk_gl) g_setenv("GDK_GL", "disable", TRUE);
+  g_log_set_handler(nullptr, G_LOG_LEVEL_WARNING, on_default_domain_warning, nullptr);
+  const bool opened = gtk_init_check(nullptr, nullptr);
+  if (own_gdk_gl) g_unsetenv("GDK_GL");
+  if (!opened) {
     const char* display = gdk_get_display_arg_name();
     return ShellFailure{true, std::string("cannot open display") +
                                   (display && *display ? std::string(" ") + display : "")};
