@@ -14,11 +14,11 @@ let remote;
 let recorded;
 
 // A browser stand-in registered as the default handler of http and https in the profile: it
-// writes the argument it was started with, and beside it the GDK_GL it inherited.
+// writes the argument it was started with, and beside it the start-up switches it inherited.
 function registerRecorder(p) {
   recorded = path.join(p.root, 'opened.txt');
   const recorder = path.join(p.root, 'record-url');
-  fs.writeFileSync(recorder, `#!/bin/sh\nprintf '%s\\n' "\${GDK_GL-unset}" > '${recorded}.env'\n`
+  fs.writeFileSync(recorder, `#!/bin/sh\nprintf '%s %s\\n' "\${GDK_GL-unset}" "\${WEBKIT_DISABLE_DMABUF_RENDERER-unset}" > '${recorded}.env'\n`
     + `printf '%s\\n' "$1" >> '${recorded}'\n`, { mode: 0o755 });
   const apps = path.join(p.data, 'applications');
   fs.mkdirSync(apps, { recursive: true });
@@ -104,8 +104,8 @@ test('a click on the footer link hands exactly its URL to the https handler and 
   const origin = windowInfo(id);
   x('xdotool', ['mousemove', String(origin.x + link.x), String(origin.y + link.y), 'click', '1']);
   assert.deepEqual(await recordedUrls(), [link.href]);
-  // The shell switches GDK's GL off for itself only.
-  assert.equal(fs.readFileSync(`${recorded}.env`, 'utf8'), 'unset\n');
+  // The shell's start-up switches are its own.
+  assert.equal(fs.readFileSync(`${recorded}.env`, 'utf8'), 'unset unset\n');
   await sleep(500);
   assert.equal(await h.eval('return location.href'), 'app://localhost/index.html');
 });

@@ -3,15 +3,22 @@
 #include <gio/gio.h>
 
 #include "gobject_ptr.h"
+#include "shell/gtk/startup_env.h"
 
 namespace sai::gtk {
 namespace {
 
+// The started program gets this process's environment without the switches the shell set for
+// itself at start-up.
 Status launch_default(const char* uri) {
+  GObjectPtr<GAppLaunchContext> launch(g_app_launch_context_new());
+  for (const char* name : startup_environment_set_here())
+    g_app_launch_context_unsetenv(launch.get(), name);
   GError* raw = nullptr;
-  if (g_app_info_launch_default_for_uri(uri, nullptr, &raw)) return ok_status();
+  if (g_app_info_launch_default_for_uri(uri, launch.get(), &raw)) return ok_status();
   GErrorPtr error(raw);
-  return Error{std::string("cannot open \"") + uri + "\": " + (error ? error->message : "unknown error")};
+  return Error{std::string("cannot open \"") + uri +
+               "\": " + (error ? error->message : "unknown error")};
 }
 
 Status launch_file(const std::string& path) {

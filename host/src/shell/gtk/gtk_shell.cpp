@@ -10,12 +10,13 @@
 
 #include "gobject_ptr.h"
 #include "log.h"
+#include "shell/gtk/startup_env.h"
 
 namespace sai::gtk {
 namespace {
 
-// The web view reports that GTK cannot give it GL, which is the set-up chosen above (and its
-// acceleration policy is "never" anyway); every other warning goes out as usual.
+// The web view reports that GTK cannot give it GL, which is the set-up chosen in startup_env.h
+// (and its acceleration policy is "never" anyway); every other warning goes out as usual.
 constexpr char kNoGlNotice[] = "Disabled hardware acceleration because GTK failed to initialize GL";
 
 void on_default_domain_warning(const gchar* domain, GLogLevelFlags level, const gchar* message,
@@ -259,15 +260,9 @@ std::optional<ShellFailure> open_window(ShellState& shell, WebKitWebContext* web
 std::optional<ShellFailure> GtkShell::run(const Application& app, const AppContext& context) {
   std::vector<PendingDocument> documents;
   for (const auto& config : context.config->windows) documents.push_back(start_serving(context, config));
-  // The shell draws nothing with GL (the web view renders without acceleration), so GDK's GL
-  // set-up at display opening, which loads the system's GL driver, is skipped: about 50 ms of
-  // start-up under Xvfb (scripts/bench). A GDK_GL the user has set is kept, and ours is taken
-  // out again once GDK has read it, so that programs started from the page do not inherit it.
-  const bool own_gdk_gl = g_getenv("GDK_GL") == nullptr;
-  if (own_gdk_gl) g_setenv("GDK_GL", "disable", TRUE);
+  apply_startup_environment();
   g_log_set_handler(nullptr, G_LOG_LEVEL_WARNING, on_default_domain_warning, nullptr);
   const bool opened = gtk_init_check(nullptr, nullptr);
-  if (own_gdk_gl) g_unsetenv("GDK_GL");
   if (!opened) {
     const char* display = gdk_get_display_arg_name();
     return ShellFailure{true, std::string("cannot open display") +
