@@ -162,7 +162,10 @@ Layout Checker::check_record(const Json& rec, const RecordShape& shape, const st
   for (const auto& t : shape.trailing) {
     const std::string key(t);
     if (!rec.contains(key)) continue;
-    check_kind(rec[key], FieldKind::Text, member_path(path, key));
+    if (key == "cadencia")
+      ok &= check_cadence(rec[key], member_path(path, key));
+    else
+      check_kind(rec[key], FieldKind::Text, member_path(path, key));
     std::size_t later = 0;
     for (const auto& [k, v] : rec.items())
       if (!is_trailing(k)) later = std::max(later, pos[k]);
@@ -220,6 +223,34 @@ Layout Checker::check_record(const Json& rec, const RecordShape& shape, const st
   }
   if (!ok) return Layout::Broken;
   return block ? Layout::Block : Layout::Interleaved;
+}
+
+// A beep cadence the page can play: {"pares": [[on, off], ...], "repite": bool}, with 1 to 8
+// pairs of whole milliseconds, each beep 30-5000 ms and each silence 0-30000 ms.
+bool Checker::check_cadence(const Json& cadence, const std::string& path) {
+  constexpr const char* shape = "{\"pares\": [[on, off], ...], \"repite\": true or false}";
+  if (!report_.expect(cadence.is_object() && cadence.size() == 2 && cadence.contains("pares") &&
+                          cadence.contains("repite"),
+                      path, shape))
+    return false;
+  bool ok = report_.expect(cadence["repite"].is_boolean(), member_path(path, "repite"),
+                           "true or false");
+  const Json& pairs = cadence["pares"];
+  const std::string pairs_path = member_path(path, "pares");
+  if (!report_.expect(pairs.is_array() && !pairs.empty() && pairs.size() <= 8, pairs_path,
+                      "1 to 8 [on, off] pairs"))
+    return false;
+  auto whole_in = [](const Json& v, std::int64_t lo, std::int64_t hi) {
+    return v.is_number_integer() && v.get<std::int64_t>() >= lo && v.get<std::int64_t>() <= hi;
+  };
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const Json& pair = pairs[i];
+    ok &= report_.expect(pair.is_array() && pair.size() == 2 && whole_in(pair[0], 30, 5000) &&
+                             whole_in(pair[1], 0, 30000),
+                         index_path(pairs_path, i),
+                         "[on, off] in whole milliseconds, on 30-5000 and off 0-30000");
+  }
+  return ok;
 }
 
 void Checker::check_exact(const Json& actual, const Json& expected, const std::string& path) {

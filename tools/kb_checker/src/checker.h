@@ -41,6 +41,7 @@ class Checker {
   void check_texts(const Json& value, const std::string& path);
   Layout check_record(const Json& rec, const RecordShape& shape, const std::string& path);
   bool check_kind(const Json& value, FieldKind kind, const std::string& path);
+  bool check_cadence(const Json& cadence, const std::string& path);
 
   // Catalogue
   void check_root();

@@ -122,6 +122,9 @@ void Checker::check_rows(const Json& spec, const std::string& table, const Json&
             "the translations as a block after the Spanish fields (only scenario rows interleave)");
       }
       check_diagnosable(spec, table, row, key, p);
+      // Every family with a beep table has a buzzer, so every beep row can be played.
+      if (table == "patrones_pitido" && row.is_object())
+        report_.expect(row.contains("cadencia"), p, "member \"cadencia\" in a beep-pattern row");
       if (table == "codigos_error" && row.is_object()) check_shared_code_title(row, key, p);
     } else if (table == "indicaciones_lcd") {
       ++indications_;

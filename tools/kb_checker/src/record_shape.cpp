@@ -50,7 +50,7 @@ const RecordShape& beep_row_shape() {
                              {text("id", false), text("titulo"), text("desc_corta", false),
                               text("significado"), text("criticidad", false), flag("servicio"),
                               text("desc"), list("causas"), list("soluciones")},
-                             {}};
+                             {"cadencia"}};
   return s;
 }
 
