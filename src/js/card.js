@@ -1,20 +1,9 @@
-// Model card in the side column, and two helpers the sheet and the notes share: the model's
-// technology record and the texts that are fixed per language.
+// Model card in the side column.
 
-function techRecordOf(model) {
-  return model && hasOwn(DATA.tecnologias, model.tec) ? DATA.tecnologias[model.tec] : null;
-}
-
-// A few texts are fixed per language instead of living in I18N; Spanish serves any other code.
-function pickLang(es, en, pt) {
-  if (CURRENT_LANG === 'en') return en;
-  if (CURRENT_LANG === 'pt') return pt;
-  return es;
-}
-
-const MODEL_PLACEHOLDER_ICON =
+const MODEL_PLACEHOLDER_ICON = trustedMarkup(
   '<svg viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="1.5">' +
-  '<rect x="3" y="6" width="18" height="12" rx="1"/><circle cx="12" cy="12" r="2"/><path d="M7 9v6M17 9v6"/></svg>';
+  '<rect x="3" y="6" width="18" height="12" rx="1"/><circle cx="12" cy="12" r="2"/><path d="M7 9v6M17 9v6"/></svg>'
+);
 
 // Product photograph for the card: the rack photo for RACK-TORRE models when the family has one,
 // else the unit photo, else none.
@@ -24,48 +13,33 @@ function modelCardPhoto(model, fam) {
   return fam.sai_imagen || '';
 }
 
+function specRow(label, value, valClass, style) {
+  return html`<div class="spec-row"><span class="spec-label">${label}</span><span class="spec-val${valClass ? ' ' + valClass : ''}"${style && html` style="${style}"`}>${value}</span></div>`;
+}
+
 function updateModelSidebar() {
   const box = document.getElementById('model-info');
   if (!box) return;
   const model = state.model;
   if (!model) {
-    box.innerHTML =
-      '<div class="model-placeholder">' + MODEL_PLACEHOLDER_ICON + '<p>' + t('sidebar.placeholder') + '</p></div>';
+    setMarkup(box, html`<div class="model-placeholder">${MODEL_PLACEHOLDER_ICON}<p>${t('sidebar.placeholder')}</p></div>`);
     return;
   }
   const fam = familyOf(model);
-  const name = escapeHtml(tField(model, 'nombre'));
+  const name = tField(model, 'nombre');
   const photo = modelCardPhoto(model, fam);
   const hasData = Boolean(model.familia_fallos);
-  const row = (label, value, valClass, style) =>
-    '<div class="spec-row"><span class="spec-label">' + label + '</span><span class="spec-val' +
-    (valClass ? ' ' + valClass : '') + '"' + (style ? ' style="' + style + '"' : '') + '>' + value + '</span></div>';
-
-  let html = '';
-  if (photo) {
-    html +=
-      '<div class="model-card-image"><span class="model-card-image-caption">' + t('sidebar.image_default') +
-      '</span>' + pictureTag(photo, name) + '</div>';
-  }
-  html +=
-    '<div class="model-card-hero"><div class="model-ref">REF · ' + escapeHtml(model.ref) + '</div>' +
-    '<h3 class="model-name">' + name + '</h3>' +
-    '<span class="model-tech">' + escapeHtml(techName(model.tec)) + ' · ' + escapeHtml(model.formato) + '</span></div>';
-  html +=
-    '<div class="model-specs">' +
-    row(t('sidebar.spec.va'), escapeHtml(formatNumber(model.va)) + ' VA', 'big') +
-    row(t('sidebar.spec.w'), escapeHtml(formatNumber(model.w)) + ' W', 'big') +
-    row(t('sidebar.spec.bat_n'), escapeHtml(model.bat_n)) +
-    row(t('sidebar.spec.bat_each'), '12 V · ' + escapeHtml(model.bat_ah) + ' Ah') +
-    row(t('sidebar.spec.bat_ref'), escapeHtml(model.bat_ref)) +
-    row(
+  setMarkup(box, html`${photo && html`<div class="model-card-image"><span class="model-card-image-caption">${t('sidebar.image_default')}</span>${pictureTag(photo, name)}</div>`}<div class="model-card-hero"><div class="model-ref">REF · ${model.ref}</div><h3 class="model-name">${name}</h3><span class="model-tech">${techName(model.tec)} · ${model.formato}</span></div><div class="model-specs">${[
+    specRow(t('sidebar.spec.va'), formatNumber(model.va) + ' VA', 'big'),
+    specRow(t('sidebar.spec.w'), formatNumber(model.w) + ' W', 'big'),
+    specRow(t('sidebar.spec.bat_n'), model.bat_n),
+    specRow(t('sidebar.spec.bat_each'), html`12 V · ${model.bat_ah} Ah`),
+    specRow(t('sidebar.spec.bat_ref'), model.bat_ref),
+    specRow(
       pickLang('Datos de fallos', 'Fault data', 'Dados de avarias'),
-      hasData
-        ? pickLang('● Disponibles', '● Available', '● Disponíveis')
-        : pickLang('○ Pendientes', '○ Pending', '○ Pendentes'),
+      hasData ? pickLang('● Disponibles', '● Available', '● Disponíveis') : pickLang('○ Pendientes', '○ Pending', '○ Pendentes'),
       '',
       hasData ? 'color:var(--ok)' : 'color:var(--warn)'
-    ) +
-    '</div>';
-  setMarkup(box, html);
+    ),
+  ]}</div>`);
 }

@@ -1,21 +1,46 @@
-// Localisation: current language, UI strings, translated knowledge-base fields, language switch.
+// Localisation: UI strings, translated knowledge-base fields and numbers in the language of `state`.
 const LANGS = ['es', 'en', 'pt'];
 const LANG_STORAGE_KEY = 'orvane-sai-lang';
 const NUMBER_LOCALES = { es: 'es-ES', en: 'en-US', pt: 'pt-PT' };
-let CURRENT_LANG = 'es';
+
+function currentLang() {
+  return state ? state.lang : 'es';
+}
 
 function readStoredLang() {
   try {
-    return window.localStorage.getItem(LANG_STORAGE_KEY) || 'es';
+    const lang = window.localStorage.getItem(LANG_STORAGE_KEY) || 'es';
+    return LANGS.includes(lang) ? lang : 'es';
   } catch {
     return 'es';
+  }
+}
+
+function storeLang(lang) {
+  try {
+    window.localStorage.setItem(LANG_STORAGE_KEY, lang);
+  } catch {
+    // Storage unavailable or full: the switch still holds until the page closes.
   }
 }
 
 function t(key) {
   const entry = Object.prototype.hasOwnProperty.call(I18N, key) ? I18N[key] : null;
   if (!entry) return key;
-  return entry[CURRENT_LANG] || entry.es || key;
+  return entry[currentLang()] || entry.es || key;
+}
+
+// A UI string that carries its own tags (the help, the hero title): the page's markup, not data.
+function tHtml(key) {
+  return trustedMarkup(t(key));
+}
+
+// A few texts are fixed per language instead of living in I18N; Spanish serves any other code.
+function pickLang(es, en, pt) {
+  const lang = currentLang();
+  if (lang === 'en') return en;
+  if (lang === 'pt') return pt;
+  return es;
 }
 
 // Absent, null, '', 0 and false count as missing; an empty list counts as present.
@@ -25,7 +50,7 @@ function isPresent(v) {
 
 function pickField(record, base) {
   if (record === undefined || record === null) return undefined;
-  const own = record[base + '_' + CURRENT_LANG];
+  const own = record[base + '_' + currentLang()];
   if (isPresent(own)) return own;
   return isPresent(record[base]) ? record[base] : undefined;
 }
@@ -46,32 +71,7 @@ function tFieldList(record, base) {
 const NUMBER_FORMATS = {};
 
 function formatNumber(n) {
-  const locale = NUMBER_LOCALES[CURRENT_LANG] || 'es-ES';
+  const locale = NUMBER_LOCALES[currentLang()] || 'es-ES';
   const format = NUMBER_FORMATS[locale] || (NUMBER_FORMATS[locale] = new Intl.NumberFormat(locale, { maximumFractionDigits: 0 }));
   return format.format(Number(n));
-}
-
-function applyLang(code) {
-  const lang = LANGS.includes(code) ? code : 'es';
-  CURRENT_LANG = lang;
-  try {
-    window.localStorage.setItem(LANG_STORAGE_KEY, lang);
-  } catch {
-    // Storage unavailable or full: the switch still holds until the page closes.
-  }
-  document.documentElement.setAttribute('lang', lang);
-  $$('.lang-btn').forEach((b) => b.classList.toggle('active', b.dataset.lang === lang));
-  $$('[data-i18n]').forEach((el) => { el.textContent = t(el.getAttribute('data-i18n')); });
-  $$('[data-i18n-html]').forEach((el) => { el.innerHTML = t(el.getAttribute('data-i18n-html')); });
-  $$('[data-i18n-placeholder]').forEach((el) => el.setAttribute('placeholder', t(el.getAttribute('data-i18n-placeholder'))));
-  $$('[data-i18n-aria]').forEach((el) => el.setAttribute('aria-label', t(el.getAttribute('data-i18n-aria'))));
-  populateModels();
-  updateModelSidebar();
-  renderFicha();
-  renderNotasInstalador();
-  renderGuiaRapida();
-  rebuildTechSelectLabels();
-  renderHelp();
-  populateValues();
-  if (state.lastResult) renderResult(state.lastResult);
 }

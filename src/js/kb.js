@@ -35,6 +35,10 @@ function modelsMatching(tech, text) {
   });
 }
 
+function techRecordOf(model) {
+  return model && hasOwn(DATA.tecnologias, model.tec) ? DATA.tecnologias[model.tec] : null;
+}
+
 function familyOf(model) {
   const id = model && model.familia_fallos;
   return id && hasOwn(DATA.familias_fallos, id) ? DATA.familias_fallos[id] : null;

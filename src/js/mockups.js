@@ -1,4 +1,5 @@
-// Front-panel LED vocabulary, shared by the result view and the technical sheet.
+// Front-panel LED vocabulary shared by the result view and the technical sheet, and the sheet's
+// drawn mock-ups of panels without a picture.
 
 // Colour word of the knowledge base -> colour part of the lit-dot class (on-green, ...).
 // Null prototype: a colour word such as "constructor" must find nothing here.
@@ -27,8 +28,6 @@ function ledClass(state, cssColour) {
   return '';
 }
 
-// ---- Technical-sheet mock-ups and legends ----
-
 // LEDs of a family's front panel, in panel order; green and red when the family lists none.
 function familyLedList(fam) {
   return fam && isNonEmptyList(fam.leds_config) ? fam.leds_config : ['verde', 'rojo'];
@@ -42,81 +41,62 @@ function ledLabel(word) {
   return hasOwn(LED_LABEL_ES, word) ? LED_LABEL_ES[word] : String(word);
 }
 
+// One section of the technical sheet: an optional title over its body.
+function fichaSection(title, body) {
+  return html`<div class="ficha-section">${title && html`<h4 class="ficha-section-title">${title}</h4>`}${body}</div>`;
+}
+
 function lcdReading(caption, value) {
-  return (
-    '<div class="lcd-reading"><div class="lcd-reading-cap">' + caption + '</div>' +
-    '<span class="lcd" data-ghost="888" style="font-size:28px">' + value + '</span></div>'
-  );
+  return html`<div class="lcd-reading"><div class="lcd-reading-cap">${caption}</div><span class="lcd" data-ghost="888" style="font-size:28px">${value}</span></div>`;
 }
 
 // Alphanumeric LCD in normal operation: fixed readings, not data of the model.
 function mockLcdAlpha() {
   return fichaSection(
     t('mock.title.lcd'),
-    '<div class="lcd-screen lcd-alpha-mock"><div class="lcd-readings">' +
-      lcdReading(t('mock.label.input') + ' · VAC', '230') +
-      lcdReading(t('mock.label.output') + ' · VAC', '230') +
-      lcdReading(t('mock.label.load') + ' · %', '042') +
-      lcdReading(t('mock.label.batt') + ' · %', '100') +
-      '</div><p class="lcd-status">' + t('mock.lcd_normal_status') + '</p></div>'
+    html`<div class="lcd-screen lcd-alpha-mock"><div class="lcd-readings">${[
+      lcdReading(t('mock.label.input') + ' · VAC', '230'),
+      lcdReading(t('mock.label.output') + ' · VAC', '230'),
+      lcdReading(t('mock.label.load') + ' · %', '042'),
+      lcdReading(t('mock.label.batt') + ' · %', '100'),
+    ]}</div><p class="lcd-status">${t('mock.lcd_normal_status')}</p></div>`
   );
 }
 
 function lcdBars(levels) {
-  return (
-    '<span class="lcd-bars">' +
-    levels.map((lvl) => '<span class="lcd-bar' + (lvl === 1 ? ' lit' : '') + '" style="opacity:' + lvl + '"></span>').join('') +
-    '</span>'
-  );
+  return html`<span class="lcd-bars">${levels.map((lvl) => html`<span class="lcd-bar${lvl === 1 ? ' lit' : ''}" style="opacity:${lvl}"></span>`)}</span>`;
 }
 
 // Icon LCD: input and output voltage on the sides, the mode boxes in the middle, level bars below.
 function mockLcdIcons() {
-  const volts = '<div class="lcdi-volts"><span class="lcd" data-ghost="888">230</span><span class="lcdi-unit">VAC</span></div>';
+  const volts = html`<div class="lcdi-volts"><span class="lcd" data-ghost="888">230</span><span class="lcdi-unit">VAC</span></div>`;
+  const left = html`<div class="lcdi-side lcdi-left">${volts}<div class="lcdi-cap">${t('mock.label.input')}</div><div class="lcdi-bars"><span class="lcdi-sign">±</span>${lcdBars([1, 1, 1, 1])}</div><div class="lcdi-cap2">${t('mock.label.batt')}</div></div>`;
+  const centre = html`<div class="lcdi-center"><div class="lcdi-mode on">⚡ AC MODE</div><div class="lcdi-mode off">🔋 Batt. MODE</div></div>`;
+  const right = html`<div class="lcdi-side lcdi-right">${volts}<div class="lcdi-cap">${t('mock.label.output')}</div><div class="lcdi-bars">${lcdBars([1, 1, 0.3, 0.18])}<span class="lcdi-sign lcdi-bulb">💡</span></div><div class="lcdi-cap2">${t('mock.label.load')}</div></div>`;
   return fichaSection(
     t('mock.title.lcdicons'),
-    '<div class="lcd-screen lcdi-screen"><div class="lcdi-grid">' +
-      '<div class="lcdi-side lcdi-left">' + volts +
-      '<div class="lcdi-cap">' + t('mock.label.input') + '</div>' +
-      '<div class="lcdi-bars"><span class="lcdi-sign">±</span>' + lcdBars([1, 1, 1, 1]) + '</div>' +
-      '<div class="lcdi-cap2">' + t('mock.label.batt') + '</div></div>' +
-      '<div class="lcdi-center"><div class="lcdi-mode on">⚡ AC MODE</div><div class="lcdi-mode off">🔋 Batt. MODE</div></div>' +
-      '<div class="lcdi-side lcdi-right">' + volts +
-      '<div class="lcdi-cap">' + t('mock.label.output') + '</div>' +
-      '<div class="lcdi-bars">' + lcdBars([1, 1, 0.3, 0.18]) + '<span class="lcdi-sign lcdi-bulb">💡</span></div>' +
-      '<div class="lcdi-cap2">' + t('mock.label.load') + '</div></div>' +
-      '</div></div><p class="mock-note">' + t('mock.lcdicons_explanation') + '</p>'
+    html`<div class="lcd-screen lcdi-screen"><div class="lcdi-grid">${left}${centre}${right}</div></div><p class="mock-note">${tHtml('mock.lcdicons_explanation')}</p>`
   );
 }
 
 // LED panel as in normal operation: only the green LED lit.
 function mockLedPanel(fam) {
   const leds = familyLedList(fam);
-  const items = leds
-    .map(
-      (w) =>
-        '<div class="panel-mock-item"><span class="led-dot' + (w === 'verde' ? ' on-green' : '') + '"></span>' +
-        '<span class="lbl">' + escapeHtml(ledLabel(w)) + '</span></div>'
-    )
-    .join('');
+  const items = leds.map(
+    (w) => html`<div class="panel-mock-item"><span class="led-dot${w === 'verde' ? ' on-green' : ''}"></span><span class="lbl">${ledLabel(w)}</span></div>`
+  );
   const sentence =
     leds.length === 1
-      ? t('mock.leds_one')
-      : t('mock.leds_many_pre') + ' <strong>' + leds.length + ' ' + t('mock.leds_many_label') + '</strong> ' +
-        t('mock.leds_many_post') + ' (' + leds.map((w) => escapeHtml(w)).join(' / ') + '). ' + t('mock.leds_many_diagnosis');
-  return fichaSection(t('mock.title.panel'), '<div class="panel-mock">' + items + '</div><p class="mock-note">' + sentence + '</p>');
+      ? tHtml('mock.leds_one')
+      : html`${t('mock.leds_many_pre')} <strong>${leds.length} ${t('mock.leds_many_label')}</strong> ${t('mock.leds_many_post')} (${leds.join(' / ')}). ${t('mock.leds_many_diagnosis')}`;
+  return fichaSection(t('mock.title.panel'), html`<div class="panel-mock">${items}</div><p class="mock-note">${sentence}</p>`);
 }
 
 function beepSection(fam) {
-  const cards = fam.patrones_pitido
-    .map(
-      (r) =>
-        '<div class="beep-card ' + sevOf(r.criticidad).cls + '">' +
-        '<div class="beep-card-pattern">♪ ' + escapeHtml(tField(r, 'titulo')) + '</div>' +
-        '<div class="beep-card-desc">' + escapeHtml(tField(r, 'significado')) + '</div></div>'
-    )
-    .join('');
-  return fichaSection(t('ficha.beep_section'), '<div class="beep-grid">' + cards + '</div>');
+  const cards = fam.patrones_pitido.map(
+    (r) => html`<div class="beep-card ${sevOf(r.criticidad).cls}"><div class="beep-card-pattern">♪ ${tField(r, 'titulo')}</div><div class="beep-card-desc">${tField(r, 'significado')}</div></div>`
+  );
+  return fichaSection(t('ficha.beep_section'), html`<div class="beep-grid">${cards}</div>`);
 }
 
 function ledTableSection(fam) {
@@ -127,61 +107,36 @@ function ledTableSection(fam) {
   const width = n <= 1 ? 70 : n === 2 ? 110 : 140;
   const head = n === 1 ? t('ficha.led_singular') : t('ficha.led_plural');
   const dots = (row) =>
-    leds
-      .map((w) => {
-        const st = ledEstadoDe(row, w);
-        const cls = ledClass(st, ledCssColour(w));
-        return '<span class="led-dot' + (cls ? ' ' + cls : '') + '" title="LED ' + escapeHtml(w) + ': ' + escapeHtml(st) + '"></span>';
-      })
-      .join('');
-  const body = rows
-    .map((r) => {
-      const alarma = tField(r, 'alarma');
-      return (
-        '<tr><td style="width:' + width + 'px"><span class="led-pair">' + dots(r) + '</span></td>' +
-        '<td class="title-cell">' + escapeHtml(tField(r, 'titulo')) + '<br><span class="cell-sub">' +
-        escapeHtml(tField(r, 'significado')) + '</span></td>' +
-        '<td class="audible-cell">' + (alarma ? escapeHtml(alarma) : '—') + '</td>' +
-        '<td class="crit-cell">' + severityPill(r.criticidad) + '</td></tr>'
-      );
-    })
-    .join('');
+    leds.map((w) => {
+      const st = ledEstadoDe(row, w);
+      const cls = ledClass(st, ledCssColour(w));
+      return html`<span class="led-dot${cls ? ' ' + cls : ''}" title="LED ${w}: ${st}"></span>`;
+    });
+  const body = rows.map((r) => {
+    const alarma = tField(r, 'alarma');
+    return html`<tr><td style="width:${width}px"><span class="led-pair">${dots(r)}</span></td><td class="title-cell">${tField(r, 'titulo')}<br><span class="cell-sub">${tField(r, 'significado')}</span></td><td class="audible-cell">${alarma || '—'}</td><td class="crit-cell">${severityPill(r.criticidad)}</td></tr>`;
+  });
   return fichaSection(
     t('ficha.led_section'),
-    '<table class="code-table"><thead><tr><th style="width:' + width + 'px">' + head + '</th><th>' + t('ficha.led_th_state') +
-      '</th><th>' + t('ficha.led_th_alarm') + '</th><th class="crit-cell">' + t('ficha.th_severity') +
-      '</th></tr></thead><tbody>' + body + '</tbody></table>'
+    html`<table class="code-table"><thead><tr><th style="width:${width}px">${head}</th><th>${t('ficha.led_th_state')}</th><th>${t('ficha.led_th_alarm')}</th><th class="crit-cell">${t('ficha.th_severity')}</th></tr></thead><tbody>${body}</tbody></table>`
   );
 }
 
 function lcdIconsSection(fam) {
-  const body = fam.iconos_lcd
-    .map((r) => {
-      const blinks = r.intermitente ? '<span class="pill warn">' + escapeHtml(tField(r, 'intermitente')) + '</span>' : '—';
-      return (
-        '<tr><td><span class="lcd lcd-icon-label" data-ghost="">' + escapeHtml(r.label) + '</span></td>' +
-        '<td class="title-cell icon-name-cell">' + escapeHtml(tField(r, 'nombre')) + '<br><span class="cell-sub">' +
-        escapeHtml(tField(r, 'desc')) + '</span></td><td>' + blinks + '</td></tr>'
-      );
-    })
-    .join('');
+  const body = fam.iconos_lcd.map((r) => {
+    const blinks = r.intermitente ? html`<span class="pill warn">${tField(r, 'intermitente')}</span>` : '—';
+    return html`<tr><td><span class="lcd lcd-icon-label" data-ghost="">${r.label}</span></td><td class="title-cell icon-name-cell">${tField(r, 'nombre')}<br><span class="cell-sub">${tField(r, 'desc')}</span></td><td>${blinks}</td></tr>`;
+  });
   return fichaSection(
     t('ficha.icons_section'),
-    '<table class="code-table"><thead><tr><th style="width:140px">' + t('ficha.th_indicator') + '</th><th>' +
-      t('ficha.th_meaning') + '</th><th style="width:150px">' + t('ficha.th_blinks') + '</th></tr></thead><tbody>' +
-      body + '</tbody></table>'
+    html`<table class="code-table"><thead><tr><th style="width:140px">${t('ficha.th_indicator')}</th><th>${t('ficha.th_meaning')}</th><th style="width:150px">${t('ficha.th_blinks')}</th></tr></thead><tbody>${body}</tbody></table>`
   );
 }
 
 function lcdIndicSection(fam) {
-  const items = fam.indicaciones_lcd
-    .map((r) => {
-      const cod = r.cod === null || r.cod === undefined ? '' : String(r.cod);
-      return (
-        '<div class="lcd-item"><span class="lcd" data-ghost="' + '8'.repeat([...cod].length) + '">' + escapeHtml(cod) + '</span>' +
-        '<div class="meaning"><strong>' + escapeHtml(cod) + '</strong>' + escapeHtml(tField(r, 'desc')) + '</div></div>'
-      );
-    })
-    .join('');
-  return fichaSection(t('ficha.indic_section'), '<div class="lcd-grid">' + items + '</div>');
+  const items = fam.indicaciones_lcd.map((r) => {
+    const cod = r.cod === null || r.cod === undefined ? '' : String(r.cod);
+    return html`<div class="lcd-item"><span class="lcd" data-ghost="${'8'.repeat([...cod].length)}">${cod}</span><div class="meaning"><strong>${cod}</strong>${tField(r, 'desc')}</div></div>`;
+  });
+  return fichaSection(t('ficha.indic_section'), html`<div class="lcd-grid">${items}</div>`);
 }

@@ -14,7 +14,7 @@ const NOTA_ICONS = Object.freeze({
 
 function notaIconSvg(icono) {
   const shapes = hasOwn(NOTA_ICONS, icono) ? NOTA_ICONS[icono] : NOTA_ICONS.power;
-  return '<svg viewBox="0 0 24 24">' + shapes + '</svg>';
+  return html`<svg viewBox="0 0 24 24">${trustedMarkup(shapes)}</svg>`;
 }
 
 // Family names read "Familia X" / "Família X"; the scope label keeps only "X". English names put
@@ -54,36 +54,24 @@ function setTabButtonShown(btn, shown) {
 function renderNotaCard(g) {
   const nota = g.nota;
   const icono = nota.icono || 'power';
-  return (
-    '<div class="nota-card icon-' + escapeHtml(icono) + '">' +
-    '<div class="nota-icon">' + notaIconSvg(nota.icono) + '</div>' +
-    '<div class="nota-body">' +
-    '<h4 class="nota-titulo">' + escapeHtml(tField(nota, 'titulo')) + '</h4>' +
-    '<p class="nota-texto">' + escapeHtml(tField(nota, 'texto')) + '</p>' +
-    renderMediaFromRef(nota.imagen_ref) +
-    '<span class="nota-scope">' + escapeHtml(g.scope) + '</span>' +
-    '</div></div>'
-  );
+  return html`<div class="nota-card icon-${icono}"><div class="nota-icon">${notaIconSvg(nota.icono)}</div><div class="nota-body"><h4 class="nota-titulo">${tField(nota, 'titulo')}</h4><p class="nota-texto">${tField(nota, 'texto')}</p>${renderMediaFromRef(nota.imagen_ref)}<span class="nota-scope">${g.scope}</span></div></div>`;
+}
+
+// Whether the notes tab is offered is decided with the model, not with the (possibly deferred) text.
+function updateNotasTab() {
+  setTabButtonShown(document.getElementById('tab-btn-notas'), gatherNotas(state.model).length > 0);
 }
 
 function renderNotasInstalador() {
   const box = document.getElementById('notas-content');
-  const btn = document.getElementById('tab-btn-notas');
   const notas = gatherNotas(state.model);
+  updateNotasTab();
+  if (!box) return;
   if (!notas.length) {
-    if (box) box.innerHTML = '';
-    setTabButtonShown(btn, false);
+    setMarkup(box, '');
     return;
   }
-  setTabButtonShown(btn, true);
-  if (!box) return;
-  setMarkup(box,
-    '<div class="notas-wrap"><p class="notas-intro">' + t('notas.intro') + '</p>' +
-    '<div class="notas-list">' + notas.map(renderNotaCard).join('') + '</div></div>');
-}
-
-function isNonEmptyList(v) {
-  return Array.isArray(v) && v.length > 0;
+  setMarkup(box, html`<div class="notas-wrap"><p class="notas-intro">${t('notas.intro')}</p><div class="notas-list">${notas.map(renderNotaCard)}</div></div>`);
 }
 
 // The guide comes whole from one record: the model's own guide, else its family's.
@@ -96,32 +84,24 @@ function guideSourceOf(model) {
 
 function guideIntroOf(src) {
   if (!(src.guia_intro || src.guia_intro_en || src.guia_intro_pt)) return t('guia.intro');
-  const own = tField(src, 'guia_intro');
-  return own ? escapeHtml(own) : t('guia.intro');
+  return tField(src, 'guia_intro') || t('guia.intro');
 }
 
 // An item is a text, or a record with a text and a list of sub-items (each localised on its own).
 function renderGuideItem(item) {
   if (item === null || typeof item !== 'object' || Array.isArray(item)) {
-    return '<li>' + escapeHtml(item === null || item === undefined ? '' : item) + '</li>';
+    return html`<li>${item === null || item === undefined ? '' : item}</li>`;
   }
   const sub = tFieldList(item, 'sub');
-  return (
-    '<li>' + escapeHtml(tField(item, 'texto')) +
-    (sub.length
-      ? '<ul class="guia-step-subitems">' + sub.map((s) => '<li>' + escapeHtml(s) + '</li>').join('') + '</ul>'
-      : '') +
-    '</li>'
-  );
+  return html`<li>${tField(item, 'texto')}${sub.length > 0 && html`<ul class="guia-step-subitems">${sub.map((s) => html`<li>${s}</li>`)}</ul>`}</li>`;
 }
 
 function renderGuideStep(step, i) {
-  return (
-    '<div class="guia-step"><div class="guia-step-num">' + (i + 1) + '</div>' +
-    '<div class="guia-step-body"><h4 class="guia-step-title">' + escapeHtml(tField(step, 'titulo')) + '</h4>' +
-    '<ul class="guia-step-items">' + tFieldList(step, 'items').map(renderGuideItem).join('') + '</ul>' +
-    '</div></div>'
-  );
+  return html`<div class="guia-step"><div class="guia-step-num">${i + 1}</div><div class="guia-step-body"><h4 class="guia-step-title">${tField(step, 'titulo')}</h4><ul class="guia-step-items">${tFieldList(step, 'items').map(renderGuideItem)}</ul></div></div>`;
+}
+
+function updateGuiaTab() {
+  setTabButtonShown(document.getElementById('tab-btn-guia'), guideSourceOf(state.model) !== null);
 }
 
 function renderGuiaRapida() {
@@ -129,13 +109,10 @@ function renderGuiaRapida() {
   const btn = document.getElementById('tab-btn-guia');
   if (!box || !btn) return;
   const src = guideSourceOf(state.model);
+  updateGuiaTab();
   if (!src) {
-    box.innerHTML = '';
-    setTabButtonShown(btn, false);
+    setMarkup(box, '');
     return;
   }
-  setTabButtonShown(btn, true);
-  box.innerHTML =
-    '<div class="guia-wrap"><p class="guia-intro">' + guideIntroOf(src) + '</p>' +
-    '<div class="guia-list">' + src.guia_rapida.map(renderGuideStep).join('') + '</div></div>';
+  setMarkup(box, html`<div class="guia-wrap"><p class="guia-intro">${guideIntroOf(src)}</p><div class="guia-list">${src.guia_rapida.map(renderGuideStep)}</div></div>`);
 }

@@ -43,17 +43,14 @@ function onQueryTypeChange(ev) {
 
 function populateValues() {
   const sel = $('#value-select');
-  sel.innerHTML = '';
-  const placeholder = document.createElement('option');
-  placeholder.value = '';
-  placeholder.textContent = t('step.3.placeholder');
-  sel.appendChild(placeholder);
+  const placeholder = placeholderOption(t('step.3.placeholder'));
+  sel.replaceChildren(placeholder);
   if (!state.model || !state.queryType) return;
   const fam = familyOf(state.model);
   sel.disabled = false;
   const q = QUERY_TYPES.find((x) => x.type === state.queryType);
   if (!q || !fam) return;
-  $('#value-label').innerHTML = t('step.3.' + q.type + '.label') + ' <span class="req">*</span>';
+  setMarkup($('#value-label'), html`${t('step.3.' + q.type + '.label')} <span class="req">*</span>`);
   $('#step3-desc').textContent = t('step.3.' + q.type + '.desc');
   const rows = Array.isArray(fam[q.table]) ? fam[q.table] : [];
   rows.forEach((row, i) => {

@@ -13,12 +13,6 @@ function panelKindOf(fam) {
   return PANEL_KINDS.includes(kind) ? kind : '';
 }
 
-// Severity pill; a code outside SEV reads as INFO.
-function severityPill(code) {
-  const sev = sevOf(code);
-  return '<span class="pill ' + sev.cls + '">' + sev.label + '</span>';
-}
-
 // w / va to two decimals, ties rounding up, always with a point. Both are whole numbers, so the
 // quotient of w * 100 by va is exact enough for Math.round to see a true tie.
 function powerFactorText(w, va) {
@@ -29,57 +23,38 @@ function powerFactorText(w, va) {
   return Math.floor(hundredths / 100) + '.' + String(hundredths % 100).padStart(2, '0');
 }
 
-function fichaSection(title, body) {
-  return '<div class="ficha-section">' + (title ? '<h4 class="ficha-section-title">' + title + '</h4>' : '') + body + '</div>';
-}
-
 function fichaHero(model, fam) {
-  let tags =
-    '<span class="ficha-tag brand">' + escapeHtml(techName(model.tec)) + '</span>' +
-    '<span class="ficha-tag">' + pickLang('Formato', 'Format', 'Formato') + ' ' + escapeHtml(model.formato) + '</span>';
-  if (fam) tags += '<span class="ficha-tag">Manual: ' + escapeHtml(fam.manual) + '</span>';
-  return (
-    '<div class="ficha-hero">' +
-    '<div class="ficha-hero-ref">' + pickLang('Referencia', 'Reference', 'Referência') + ' · ' + escapeHtml(model.ref) + '</div>' +
-    '<h3 class="ficha-hero-name">' + escapeHtml(tField(model, 'nombre')) + '</h3>' +
-    '<div class="ficha-hero-tags">' + tags + '</div></div>'
-  );
+  return html`<div class="ficha-hero"><div class="ficha-hero-ref">${pickLang('Referencia', 'Reference', 'Referência')} · ${model.ref}</div><h3 class="ficha-hero-name">${tField(model, 'nombre')}</h3><div class="ficha-hero-tags"><span class="ficha-tag brand">${techName(model.tec)}</span><span class="ficha-tag">${pickLang('Formato', 'Format', 'Formato')} ${model.formato}</span>${fam && html`<span class="ficha-tag">Manual: ${fam.manual}</span>`}</div></div>`;
 }
 
 function fichaSpecs(model) {
   const cell = (label, value, small) =>
-    '<div class="spec-cell"><div class="k">' + label + '</div><div class="v' + (small ? ' small' : '') + '">' + value + '</div></div>';
+    html`<div class="spec-cell"><div class="k">${label}</div><div class="v${small ? ' small' : ''}">${value}</div></div>`;
   return fichaSection(
     pickLang('Especificaciones técnicas', 'Technical specifications', 'Especificações técnicas'),
-    '<div class="spec-grid">' +
-      cell(pickLang('Potencia VA', 'Power VA', 'Potência VA'), escapeHtml(formatNumber(model.va))) +
-      cell(pickLang('Potencia W', 'Power W', 'Potência W'), escapeHtml(formatNumber(model.w))) +
-      cell(pickLang('Factor de pot.', 'Power factor', 'Fator de pot.'), powerFactorText(model.w, model.va)) +
-      cell(pickLang('Nº baterías', 'Battery count', 'Nº baterias'), escapeHtml(model.bat_n)) +
-      cell(pickLang('Capacidad', 'Capacity', 'Capacidade'), '12V · ' + escapeHtml(model.bat_ah) + 'Ah', true) +
-      cell(pickLang('Ref. batería', 'Battery ref.', 'Ref. bateria'), escapeHtml(model.bat_ref), true) +
-      '</div>'
+    html`<div class="spec-grid">${[
+      cell(pickLang('Potencia VA', 'Power VA', 'Potência VA'), formatNumber(model.va)),
+      cell(pickLang('Potencia W', 'Power W', 'Potência W'), formatNumber(model.w)),
+      cell(pickLang('Factor de pot.', 'Power factor', 'Fator de pot.'), powerFactorText(model.w, model.va)),
+      cell(pickLang('Nº baterías', 'Battery count', 'Nº baterias'), model.bat_n),
+      cell(pickLang('Capacidad', 'Capacity', 'Capacidade'), html`12V · ${model.bat_ah}Ah`, true),
+      cell(pickLang('Ref. batería', 'Battery ref.', 'Ref. bateria'), model.bat_ref, true),
+    ]}</div>`
   );
 }
 
 function fichaNoTables(model) {
-  const ref = escapeHtml(model.ref);
-  return fichaSection(
-    '',
-    '<div class="ficha-empty"><div style="font-size:48px">📋</div><h3>' +
-      pickLang(
-        'Tablas de diagnóstico no disponibles para este modelo',
-        'Diagnostic tables not available for this model',
-        'Tabelas de diagnóstico não disponíveis para este modelo'
-      ) +
-      '</h3><p>' +
-      pickLang(
-        'Aún no tenemos cargada la tabla oficial de códigos de error y alertas para {ref}. Para cualquier incidencia, contacte con el servicio técnico de Orvane indicando la referencia del equipo.',
-        'We have not loaded the official error-code and alert table for {ref} yet. For any incident, please contact Orvane technical support quoting the equipment reference.',
-        'Ainda não temos carregada a tabela oficial de códigos de erro e alertas para {ref}. Para qualquer incidência, contacte o serviço técnico da Orvane indicando a referência do equipamento.'
-      ).replace('{ref}', () => ref) +
-      '</p></div>'
+  const text = pickLang(
+    'Aún no tenemos cargada la tabla oficial de códigos de error y alertas para {ref}. Para cualquier incidencia, contacte con el servicio técnico de Orvane indicando la referencia del equipo.',
+    'We have not loaded the official error-code and alert table for {ref} yet. For any incident, please contact Orvane technical support quoting the equipment reference.',
+    'Ainda não temos carregada a tabela oficial de códigos de erro e alertas para {ref}. Para qualquer incidência, contacte o serviço técnico da Orvane indicando a referência do equipamento.'
+  ).replace('{ref}', () => model.ref);
+  const title = pickLang(
+    'Tablas de diagnóstico no disponibles para este modelo',
+    'Diagnostic tables not available for this model',
+    'Tabelas de diagnóstico não disponíveis para este modelo'
   );
+  return fichaSection('', html`<div class="ficha-empty"><div style="font-size:48px">📋</div><h3>${title}</h3><p>${text}</p></div>`);
 }
 
 // Id of a family's panel tab row: its id field, else its Spanish name, else "fam", kept to ASCII
@@ -92,58 +67,34 @@ function panelTabsId(fam) {
 function fichaPanelPhoto(fam, kind) {
   const title = kind === 'LCD-alpha' ? t('mock.title.lcd') : kind === 'LCD-icons' ? t('mock.title.lcdicons') : t('mock.title.panel');
   const caption = tField(fam, 'panel_imagen_caption');
-  const photo =
-    '<div class="panel-photo"><span class="panel-photo-badge">' + t('panel.badge.vector') + '</span>' +
-    pictureTag(fam.panel_imagen, escapeHtml(t('mock.title.panel'))) +
-    '<div class="panel-photo-caption">' + escapeHtml(caption || t('mock.caption_default')) + '</div></div>';
+  const photo = html`<div class="panel-photo"><span class="panel-photo-badge">${t('panel.badge.vector')}</span>${pictureTag(fam.panel_imagen, t('mock.title.panel'))}<div class="panel-photo-caption">${caption || t('mock.caption_default')}</div></div>`;
   if (!fam.zonas_imagen) return fichaSection(title, photo);
+  const on = (name) => (state.panelTab === name ? ' active' : '');
   return fichaSection(
     title,
-    '<div class="panel-tabs" role="tablist" id="' + panelTabsId(fam) + '">' +
-      '<button type="button" class="panel-tab active" role="tab" data-panel-tab="interactive">' + t('panel.tab.interactive') + '</button>' +
-      '<button type="button" class="panel-tab" role="tab" data-panel-tab="zones">' + t('panel.tab.zones') + '</button></div>' +
-      '<div class="panel-tab-pane active" data-panel-pane="interactive">' + photo + '</div>' +
-      '<div class="panel-tab-pane" data-panel-pane="zones"><div class="panel-photo panel-photo--zones">' +
-      pictureTag(fam.zonas_imagen, escapeHtml(t('panel.tab.zones'))) +
-      '<div class="panel-photo-caption">' + escapeHtml(tField(fam, 'zonas_imagen_caption')) + '</div></div></div>'
+    html`<div class="panel-tabs" role="tablist" id="${panelTabsId(fam)}"><button type="button" class="panel-tab${on('interactive')}" role="tab" data-panel-tab="interactive">${t('panel.tab.interactive')}</button><button type="button" class="panel-tab${on('zones')}" role="tab" data-panel-tab="zones">${t('panel.tab.zones')}</button></div><div class="panel-tab-pane${on('interactive')}" data-panel-pane="interactive">${photo}</div><div class="panel-tab-pane${on('zones')}" data-panel-pane="zones"><div class="panel-photo panel-photo--zones">${pictureTag(fam.zonas_imagen, t('panel.tab.zones'))}<div class="panel-photo-caption">${tField(fam, 'zonas_imagen_caption')}</div></div></div>`
   );
 }
 
 function fichaErrorTable(rows) {
-  const body = rows
-    .map(
-      (r) =>
-        '<tr><td class="code-cell"><span class="lcd amber" data-ghost="88">' + escapeHtml(r.cod) + '</span></td>' +
-        '<td class="title-cell">' + escapeHtml(tField(r, 'titulo')) + '</td>' +
-        '<td class="crit-cell">' + severityPill(r.criticidad) + '</td>' +
-        '<td class="svc-cell">' +
-        (r.servicio === true ? '<span class="svc-yes">' + t('ficha.svc_yes') + '</span>' : '<span class="svc-no">—</span>') +
-        '</td></tr>'
-    )
-    .join('');
+  const body = rows.map(
+    (r) => html`<tr><td class="code-cell"><span class="lcd amber" data-ghost="88">${r.cod}</span></td><td class="title-cell">${tField(r, 'titulo')}</td><td class="crit-cell">${severityPill(r.criticidad)}</td><td class="svc-cell">${
+      r.servicio === true ? html`<span class="svc-yes">${t('ficha.svc_yes')}</span>` : html`<span class="svc-no">—</span>`
+    }</td></tr>`
+  );
   return fichaSection(
     t('ficha.codes_section'),
-    '<table class="code-table"><thead><tr><th class="code-cell">' + t('ficha.th_code') + '</th><th>' + t('ficha.th_fault') +
-      '</th><th class="crit-cell">' + t('ficha.th_severity') + '</th><th class="svc-cell">' + t('ficha.th_service') +
-      '</th></tr></thead><tbody>' + body + '</tbody></table>'
+    html`<table class="code-table"><thead><tr><th class="code-cell">${t('ficha.th_code')}</th><th>${t('ficha.th_fault')}</th><th class="crit-cell">${t('ficha.th_severity')}</th><th class="svc-cell">${t('ficha.th_service')}</th></tr></thead><tbody>${body}</tbody></table>`
   );
 }
 
 function fichaAlertTable(rows) {
-  const body = rows
-    .map(
-      (r) =>
-        '<tr><td class="code-cell"><span class="lcd blink" data-ghost="88">' + escapeHtml(r.cod) + '</span></td>' +
-        '<td class="title-cell">' + escapeHtml(tField(r, 'titulo')) + '</td>' +
-        '<td class="audible-cell">' + (escapeHtml(tField(r, 'pitido')) || '—') + '</td>' +
-        '<td class="crit-cell">' + severityPill(r.criticidad) + '</td></tr>'
-    )
-    .join('');
+  const body = rows.map(
+    (r) => html`<tr><td class="code-cell"><span class="lcd blink" data-ghost="88">${r.cod}</span></td><td class="title-cell">${tField(r, 'titulo')}</td><td class="audible-cell">${tField(r, 'pitido') || '—'}</td><td class="crit-cell">${severityPill(r.criticidad)}</td></tr>`
+  );
   return fichaSection(
     t('ficha.alerts_section'),
-    '<table class="code-table"><thead><tr><th class="code-cell">' + t('ficha.th_code') + '</th><th>' + t('ficha.th_warn') +
-      '</th><th>' + t('ficha.th_audible') + '</th><th class="crit-cell">' + t('ficha.th_severity') +
-      '</th></tr></thead><tbody>' + body + '</tbody></table>'
+    html`<table class="code-table"><thead><tr><th class="code-cell">${t('ficha.th_code')}</th><th>${t('ficha.th_warn')}</th><th>${t('ficha.th_audible')}</th><th class="crit-cell">${t('ficha.th_severity')}</th></tr></thead><tbody>${body}</tbody></table>`
   );
 }
 
@@ -161,10 +112,24 @@ function onPanelTabsClick(ev) {
   const value = tab.getAttribute('data-panel-tab');
   const section = tab.closest('.ficha-section');
   if (!section) return;
+  state.panelTab = value;
   section.querySelectorAll('.panel-tab').forEach((b) => b.classList.toggle('active', b.getAttribute('data-panel-tab') === value));
   section
     .querySelectorAll('.panel-tab-pane')
     .forEach((p) => p.classList.toggle('active', p.getAttribute('data-panel-pane') === value));
+}
+
+function fichaTables(fam, kind) {
+  return [
+    fichaFrontPanel(fam, kind),
+    isNonEmptyList(fam.patrones_pitido) && beepSection(fam),
+    kind === 'LEDs' && ledTableSection(fam),
+    isNonEmptyList(fam.codigos_error) && fichaErrorTable(fam.codigos_error),
+    isNonEmptyList(fam.codigos_alerta) && fichaAlertTable(fam.codigos_alerta),
+    isNonEmptyList(fam.iconos_lcd) && lcdIconsSection(fam),
+    isNonEmptyList(fam.indicaciones_lcd) && lcdIndicSection(fam),
+    html`<div class="ficha-section ficha-print"><button type="button" class="btn btn-ghost" data-ficha-print>${t('ficha.btn_print')}</button></div>`,
+  ];
 }
 
 function renderFicha() {
@@ -172,27 +137,15 @@ function renderFicha() {
   if (!box) return;
   const model = state.model;
   if (!model) {
-    box.innerHTML = '';
+    setMarkup(box, '');
     return;
   }
   const fam = familyOf(model);
-  let html = fichaHero(model, fam) + fichaSpecs(model);
   if (!fam) {
-    box.innerHTML = html + fichaNoTables(model);
+    setMarkup(box, html`${fichaHero(model, fam)}${fichaSpecs(model)}${fichaNoTables(model)}`);
     return;
   }
-  const kind = panelKindOf(fam);
-  html += fichaFrontPanel(fam, kind);
-  if (isNonEmptyList(fam.patrones_pitido)) html += beepSection(fam);
-  if (kind === 'LEDs') html += ledTableSection(fam);
-  if (isNonEmptyList(fam.codigos_error)) html += fichaErrorTable(fam.codigos_error);
-  if (isNonEmptyList(fam.codigos_alerta)) html += fichaAlertTable(fam.codigos_alerta);
-  if (isNonEmptyList(fam.iconos_lcd)) html += lcdIconsSection(fam);
-  if (isNonEmptyList(fam.indicaciones_lcd)) html += lcdIndicSection(fam);
-  html +=
-    '<div class="ficha-section ficha-print"><button type="button" class="btn btn-ghost" data-ficha-print>' +
-    t('ficha.btn_print') + '</button></div>';
-  setMarkup(box, html);
+  setMarkup(box, html`${fichaHero(model, fam)}${fichaSpecs(model)}${fichaTables(fam, panelKindOf(fam))}`);
   box.querySelectorAll('.panel-tabs').forEach((el) => el.addEventListener('click', onPanelTabsClick));
   const printBtn = box.querySelector('[data-ficha-print]');
   if (printBtn) printBtn.addEventListener('click', () => window.print());

@@ -1,7 +1,6 @@
 // Start-up, run once when the parser reaches this script (the knowledge base is already in DATA).
-CURRENT_LANG = readStoredLang();
+state = createState(readStoredLang());
 $$('.lang-btn').forEach((b) => b.addEventListener('click', () => applyLang(b.dataset.lang)));
-state = createState();
 $('#tech-select').addEventListener('change', onTechChange);
 $('#model-search').addEventListener('input', onModelSearch);
 $('#model-select').addEventListener('change', onModelChange);
@@ -13,5 +12,7 @@ $('#btn-reset').addEventListener('click', resetDiagnosis);
 initTech();
 populateModels();
 updateStepStates();
-applyLang(CURRENT_LANG);
+applyLang(state.lang);
+// The help is built at start-up even while hidden, as every later language switch may defer it.
+flushStaleViews();
 performance.mark('startup-end');

@@ -1,49 +1,7 @@
-// Diagnosis workspace: state, step-1 lists, step markers, inner tabs, sections and resets.
-let state = null;
-
-function createState() {
-  return { tech: '', model: null, queryType: '', value: '', lastResult: null };
-}
-
-function $(selector) {
-  return document.querySelector(selector);
-}
-
-function $$(selector) {
-  return Array.from(document.querySelectorAll(selector));
-}
-
-const HTML_ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
-
-// Every knowledge-base text placed into markup goes through here, in text and in attributes.
-function escapeHtml(value) {
-  if (value === undefined || value === null) return '';
-  return String(value).replace(/[&<>"']/g, (c) => HTML_ESCAPES[c]);
-}
-
-// Pictures are data URIs of tens of kilobytes. Written into markup, each one goes through the
-// HTML parser character by character, which made it the largest part of a redraw; set on the
-// element it is taken as it is. A renderer writes `pictureTag` into its markup and places the
-// markup with `setMarkup`, which gives each picture its source before the renderer returns.
-const PENDING_PICTURES = [];
-
-function pictureTag(src, alt) {
-  PENDING_PICTURES.push(String(src));
-  return '<img data-pic="' + (PENDING_PICTURES.length - 1) + '" alt="' + alt + '" loading="lazy">';
-}
-
-function setMarkup(box, html) {
-  box.innerHTML = html;
-  box.querySelectorAll('img[data-pic]').forEach((img) => {
-    const src = PENDING_PICTURES[Number(img.getAttribute('data-pic'))];
-    img.removeAttribute('data-pic');
-    if (src !== undefined) img.src = src;
-  });
-  PENDING_PICTURES.length = 0;
-}
+// Diagnosis workspace: step-1 lists, step markers and the resets of steps 2 and 3.
 
 function modelWord(n) {
-  if (CURRENT_LANG === 'en') return n === 1 ? 'model' : 'models';
+  if (currentLang() === 'en') return n === 1 ? 'model' : 'models';
   return n === 1 ? 'modelo' : 'modelos';
 }
 
@@ -71,17 +29,23 @@ function buildModelOpt(model) {
   return opt;
 }
 
+function placeholderOption(text) {
+  const opt = document.createElement('option');
+  opt.value = '';
+  opt.textContent = text;
+  return opt;
+}
+
 function populateModels() {
   const sel = $('#model-select');
   const search = $('#model-search');
-  const models = modelsMatching(state.tech, search.value);
-  sel.innerHTML = '';
+  const models = modelsMatching(state.tech, state.filter);
+  if (search.value !== state.filter) search.value = state.filter;
+  sel.replaceChildren();
   sel.disabled = false;
   search.disabled = false;
 
-  const placeholder = document.createElement('option');
-  placeholder.value = '';
-  placeholder.textContent = t(models.length ? 'step.1.model_select' : 'step.1.model_empty');
+  const placeholder = placeholderOption(t(models.length ? 'step.1.model_select' : 'step.1.model_empty'));
   sel.appendChild(placeholder);
 
   let chosen = null;
@@ -109,25 +73,9 @@ function populateModels() {
   else placeholder.selected = true;
 
   const all = DATA.modelos || [];
-  let hint = '<strong>' + models.length + '</strong> ' + t('filter.shown_of') + ' ' + all.length + ' ' + t('filter.models_shown');
-  if (state.tech) hint += ' · ' + t('filter.filtered_by') + ' <strong>' + escapeHtml(techName(state.tech)) + '</strong>';
-  hint += ' · <span style="color:var(--ok)">●</span> ' + modelsWithData() + ' ' + t('filter.with_data');
-  $('#filter-hint').innerHTML = hint;
-}
-
-function switchTab(name) {
-  $$('.tab-btn').forEach((b) => b.classList.toggle('active', b.dataset.tab === name));
-  $$('.tab-panel').forEach((p) => p.classList.toggle('active', p.id === 'tab-' + name));
-}
-
-function switchSection(name) {
-  $$('.topbar-tab').forEach((b) => {
-    const on = b.dataset.section === name;
-    b.classList.toggle('active', on);
-    b.setAttribute('aria-selected', on ? 'true' : 'false');
-  });
-  $$('[data-section-content]').forEach((s) => { s.hidden = s.getAttribute('data-section-content') !== name; });
-  window.scrollTo({ top: 0, behavior: 'smooth' });
+  setMarkup($('#filter-hint'), html`<strong>${models.length}</strong> ${t('filter.shown_of')} ${all.length} ${t('filter.models_shown')}${
+    state.tech && html` · ${t('filter.filtered_by')} <strong>${techName(state.tech)}</strong>`
+  } · <span style="color:var(--ok)">●</span> ${modelsWithData()} ${t('filter.with_data')}`);
 }
 
 function setStep(id, word) {
@@ -148,7 +96,7 @@ function clearQuery() {
   $$('input[name="qtype"]').forEach((r) => { r.checked = false; });
   $('#btn-diag').disabled = true;
   $('#step-input').style.display = 'none';
-  $('#result-section').innerHTML = '';
+  setMarkup($('#result-section'), '');
 }
 
 function resetFrom(stepId) {
@@ -160,27 +108,9 @@ function onTechChange() {
   populateModels();
 }
 
-function onModelSearch() {
+function onModelSearch(ev) {
+  state.filter = ev.target.value;
   populateModels();
-}
-
-function onModelChange() {
-  state.model = modelByRef($('#model-select').value);
-  resetFrom('step-query');
-  updateModelSidebar();
-  updateQueryTypes();
-  const tabs = $('#tabs-wrap');
-  if (state.model) {
-    tabs.style.display = '';
-    switchTab('diag');
-    renderFicha();
-    renderNotasInstalador();
-    renderGuiaRapida();
-    tabs.scrollIntoView({ behavior: 'smooth', block: 'nearest' });
-  } else {
-    tabs.style.display = 'none';
-  }
-  updateStepStates();
 }
 
 function onValueChange() {
@@ -189,28 +119,9 @@ function onValueChange() {
   updateStepStates();
 }
 
-function onDiagnose() {
-  if (!state.value) return;
-  const fam = familyOf(state.model);
-  const table = fam ? fam[QUERY_TABLE[state.queryType]] : null;
-  const row = findRow(table, state.value);
-  if (row) {
-    state.lastResult = row;
-    renderResult(row);
-  } else {
-    state.lastResult = null;
-    renderNoMatch();
-  }
-}
-
 // Back to step 2 with the model kept; also what a result's new-diagnosis button does.
 function resetDiagnosis() {
   clearQuery();
-  const values = $('#value-select');
-  values.innerHTML = '';
-  const placeholder = document.createElement('option');
-  placeholder.value = '';
-  placeholder.textContent = t('step.3.placeholder');
-  values.appendChild(placeholder);
+  $('#value-select').replaceChildren(placeholderOption(t('step.3.placeholder')));
   updateStepStates();
 }

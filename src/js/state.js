@@ -1,0 +1,18 @@
+// What the page shows, kept in one place: handlers change `state`, then views redraw from it.
+let state = null;
+
+function createState(lang) {
+  return {
+    lang,                 // language of every text on screen
+    section: 'diagnostico', // top-level section shown: 'diagnostico' or 'ayuda'
+    tech: '',             // technology filter of step 1
+    filter: '',           // model filter text of step 1
+    model: null,          // chosen model record
+    tab: 'diag',          // inner tab of the chosen model
+    panelTab: 'interactive', // front-panel picture tab of the sheet
+    queryType: '',
+    value: '',
+    lastResult: null,
+    helpTab: 'intro',     // shown help tab; survives every rebuild of the help
+  };
+}
