@@ -107,7 +107,7 @@ test('the guide comes whole from the model or its family, with the introduction 
   const page = await sites.fx.open({ lang: 'es' });
   const I18N_INTRO = {
     es: 'Puntos clave para la instalación, puesta en marcha y uso diario de este modelo. Sigue cada paso en orden para una operación segura y fiable.',
-    pt: 'Pontos-chave para a instalação, colocação em serviço e utilização diária deste modelo. Siga cada passo em ordem para uma operação segura e fiável.',
+    pt: 'Pontos-chave para a instalação, colocação em serviço e utilização diária deste modelo. Siga os passos pela ordem indicada para um funcionamento seguro e fiável.',
   };
   const cases = [
     // Own guide and own introduction; the family's steps are not mixed in.
