@@ -29,7 +29,7 @@ function updateModelSidebar() {
   const name = tField(model, 'nombre');
   const photo = modelCardPhoto(model, fam);
   const hasData = Boolean(model.familia_fallos);
-  setMarkup(box, html`${photo && html`<div class="model-card-image"><span class="model-card-image-caption">${t('sidebar.image_default')}</span>${pictureTag(photo, name)}</div>`}<div class="model-card-hero"><div class="model-ref">REF · ${model.ref}</div><h3 class="model-name">${name}</h3><span class="model-tech">${techName(model.tec)} · ${model.formato}</span></div><div class="model-specs">${[
+  setMarkup(box, html`${photo && html`<div class="model-card-image"><span class="model-card-image-caption">${t('sidebar.image_default')}</span>${pictureTag(photo, name)}</div>`}<div class="model-card-hero"><div class="model-ref">REF · ${model.ref}</div><h3 class="model-name">${name}</h3><span class="model-tech">${techName(model.tec)} · ${formatName(model.formato)}</span></div><div class="model-specs">${[
     specRow(t('sidebar.spec.va'), formatNumber(model.va) + ' VA', 'big'),
     specRow(t('sidebar.spec.w'), formatNumber(model.w) + ' W', 'big'),
     specRow(t('sidebar.spec.bat_n'), model.bat_n),

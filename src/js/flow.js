@@ -59,20 +59,31 @@ function refreshViews(views) {
   scheduleStaleFlush();
 }
 
+// Arrow keys, Home and End move along a tab row (skipping hidden tabs) and select the tab reached.
+function onTabKey(ev) {
+  const tab = ev.target.closest('[role="tab"]');
+  const row = tab && tab.closest('[role="tablist"]');
+  if (!row) return;
+  const tabs = Array.from(row.querySelectorAll('[role="tab"]')).filter((b) => b.offsetParent !== null || b === tab);
+  const i = tabs.indexOf(tab);
+  const next = { ArrowRight: i + 1, ArrowDown: i + 1, ArrowLeft: i - 1, ArrowUp: i - 1, Home: 0, End: tabs.length - 1 }[ev.key];
+  if (next === undefined) return;
+  ev.preventDefault();
+  const target = tabs[(next + tabs.length) % tabs.length];
+  target.focus();
+  target.click();
+}
+
 function switchTab(name) {
   state.tab = name;
-  $$('.tab-btn').forEach((b) => b.classList.toggle('active', b.dataset.tab === name));
+  $$('.tab-btn').forEach((b) => markTab(b, b.dataset.tab === name));
   $$('.tab-panel').forEach((p) => p.classList.toggle('active', p.id === 'tab-' + name));
   renderStaleShown();
 }
 
 function switchSection(name) {
   state.section = name;
-  $$('.topbar-tab').forEach((b) => {
-    const on = b.dataset.section === name;
-    b.classList.toggle('active', on);
-    b.setAttribute('aria-selected', on ? 'true' : 'false');
-  });
+  $$('.topbar-tab').forEach((b) => markTab(b, b.dataset.section === name));
   $$('[data-section-content]').forEach((s) => { s.hidden = s.getAttribute('data-section-content') !== name; });
   renderStaleShown();
   window.scrollTo({ top: 0, behavior: 'smooth' });
@@ -107,13 +118,66 @@ function onDiagnose() {
   const table = fam ? fam[QUERY_TABLE[state.queryType]] : null;
   const row = findRow(table, state.value);
   state.lastResult = row;
-  if (row) renderResult(row);
-  else renderNoMatch();
+  if (row) {
+    renderResult(row);
+    announce(t('a11y.result_ready').replace('{title}', () => tField(row, 'titulo')).replace('{sev}', () => sevOf(row.criticidad).label));
+  } else {
+    renderNoMatch();
+    announce(t('a11y.no_match'));
+  }
+  const heading = $('#result-title');
+  if (heading) heading.focus({ preventScroll: true });
+}
+
+// Keeps the focused control clear of the sticky top bar, in engines whose focus scrolling
+// ignores scroll-padding.
+function keepFocusInView(ev) {
+  const bar = $('.topbar');
+  if (!bar || getComputedStyle(bar).position !== 'sticky' || ev.target === document.body) return;
+  const barBottom = bar.getBoundingClientRect().bottom;
+  const box = ev.target.getBoundingClientRect();
+  if (box.top < barBottom + 8) window.scrollBy(0, box.top - barBottom - 16);
+  else if (box.bottom > window.innerHeight) window.scrollBy(0, Math.min(box.bottom - window.innerHeight + 16, box.top - barBottom - 16));
+}
+
+// The sticky bar's height, for scroll-padding-top: anything scrolled into view stops below it.
+function trackTopbarHeight() {
+  const bar = $('.topbar');
+  if (!bar) return;
+  const update = () => document.documentElement.style.setProperty('--topbar-h', bar.offsetHeight + 'px');
+  update();
+  if (typeof ResizeObserver === 'function') new ResizeObserver(update).observe(bar);
+}
+
+const TEXT_SIZES = ['100', '115', '130'];
+const TEXT_SIZE_STORAGE_KEY = 'orvane-sai-text-size';
+
+function applyTextSize(size, store) {
+  const value = TEXT_SIZES.includes(size) ? size : '100';
+  document.documentElement.style.setProperty('--text-zoom', String(Number(value) / 100));
+  $$('.text-size-btn').forEach((b) => b.setAttribute('aria-pressed', b.dataset.textSize === value ? 'true' : 'false'));
+  if (!store) return;
+  try {
+    window.localStorage.setItem(TEXT_SIZE_STORAGE_KEY, value);
+  } catch {
+    // Storage unavailable or full: the size holds until the page closes.
+  }
+}
+
+function readStoredTextSize() {
+  try {
+    return window.localStorage.getItem(TEXT_SIZE_STORAGE_KEY) || '100';
+  } catch {
+    return '100';
+  }
 }
 
 function applyStaticTexts(lang) {
   document.documentElement.setAttribute('lang', lang);
-  $$('.lang-btn').forEach((b) => b.classList.toggle('active', b.dataset.lang === lang));
+  $$('.lang-btn').forEach((b) => {
+    b.classList.toggle('active', b.dataset.lang === lang);
+    b.setAttribute('aria-pressed', b.dataset.lang === lang ? 'true' : 'false');
+  });
   $$('[data-i18n]').forEach((el) => { el.textContent = t(el.getAttribute('data-i18n')); });
   $$('[data-i18n-html]').forEach((el) => setMarkup(el, tHtml(el.getAttribute('data-i18n-html'))));
   $$('[data-i18n-placeholder]').forEach((el) => el.setAttribute('placeholder', t(el.getAttribute('data-i18n-placeholder'))));
@@ -121,7 +185,7 @@ function applyStaticTexts(lang) {
 }
 
 // The language switch rebuilds what is on screen at once and the rest after the frame is painted.
-function applyLang(code) {
+function applyLang(code, quiet) {
   const lang = LANGS.includes(code) ? code : 'es';
   state.lang = lang;
   storeLang(lang);
@@ -131,4 +195,5 @@ function applyLang(code) {
   populateValues();
   if (state.lastResult) renderResult(state.lastResult);
   refreshViews(VIEWS);
+  if (!quiet) announce(t('a11y.lang_switched'));
 }

@@ -24,7 +24,7 @@ function helpPaneIntro() {
     (icon, i) =>
       html`<div class="help-card"><div class="help-card-icon">${icon}</div><strong>${tHtml('help.intro.card' + (i + 1) + '_h')}</strong><p>${tHtml('help.intro.card' + (i + 1) + '_p')}</p></div>`
   );
-  return html`<h3>${tHtml('help.intro.welcome')}</h3><p>${tHtml('help.intro')}</p>${helpTip('help.intro.tip_h', 'help.intro.tip_p')}<h4>${tHtml('help.intro.coverage_h')}</h4><div class="help-grid">${cards}</div><h4>${tHtml('help.intro.target_h')}</h4>${helpList(numberedKeys('help.intro.target_li', '', 4))}`;
+  return html`<h2>${tHtml('help.intro.welcome')}</h2><p>${tHtml('help.intro')}</p>${helpTip('help.intro.tip_h', 'help.intro.tip_p')}<h3>${tHtml('help.intro.coverage_h')}</h3><div class="help-grid">${cards}</div><h3>${tHtml('help.intro.target_h')}</h3>${helpList(numberedKeys('help.intro.target_li', '', 4))}`;
 }
 
 function helpPaneHowto() {
@@ -34,7 +34,7 @@ function helpPaneHowto() {
         n === 2 && helpList(numberedKeys('help.howto.s2_li', '', 5), 'margin-top:6px;font-size:13px;')
       }</div></div>`
   );
-  return html`<h3>${tHtml('help.howto.h')}</h3><p>${tHtml('help.howto.intro')}</p>${steps}${helpTip('help.howto.tip_h', 'help.howto.tip_p')}<h4>${tHtml('help.howto.ficha_h')}</h4><p>${tHtml('help.howto.ficha_p')}</p>${helpList(numberedKeys('help.howto.ficha_li', '', 5))}`;
+  return html`<h2>${tHtml('help.howto.h')}</h2><p>${tHtml('help.howto.intro')}</p>${steps}${helpTip('help.howto.tip_h', 'help.howto.tip_p')}<h3>${tHtml('help.howto.ficha_h')}</h3><p>${tHtml('help.howto.ficha_p')}</p>${helpList(numberedKeys('help.howto.ficha_li', '', 5))}`;
 }
 
 function helpPaneCases() {
@@ -42,21 +42,21 @@ function helpPaneCases() {
     const k = 'help.cases.c' + n;
     return helpItem(k + '_q', html`${tHtml(k + '_a')} ${tHtml('help.cases.path')}: <span class="help-tag brand">${tHtml(k + '_path')}</span>`);
   });
-  return html`<h3>${tHtml('help.cases.h')}</h3><p>${tHtml('help.cases.intro')}</p>${items}`;
+  return html`<h2>${tHtml('help.cases.h')}</h2><p>${tHtml('help.cases.intro')}</p>${items}`;
 }
 
 function helpPaneGlossary() {
   const group = (keys) => keys.map((k) => helpItem(k + '_q', tHtml(k + '_a')));
-  return html`<h3>${tHtml('help.gloss.h')}</h3><p>${tHtml('help.gloss.intro')}</p><h4>${tHtml('help.gloss.sec_modes')}</h4>${group(
+  return html`<h2>${tHtml('help.gloss.h')}</h2><p>${tHtml('help.gloss.intro')}</p><h3>${tHtml('help.gloss.sec_modes')}</h3>${group(
     ['ac', 'bat', 'byp', 'eco', 'cvcf'].map((m) => 'help.gloss.mode_' + m)
-  )}<h4>${tHtml('help.gloss.sec_tech')}</h4>${group(['offline', 'li', 'dc', 'online', 'tri'].map((m) => 'help.tec.' + m))}<h4>${tHtml(
+  )}<h3>${tHtml('help.gloss.sec_tech')}</h3>${group(['offline', 'li', 'dc', 'online', 'tri'].map((m) => 'help.tec.' + m))}<h3>${tHtml(
     'help.gloss.sec_comp'
-  )}</h4>${group(['epo', 'pfc', 'igbt', 'bus'].map((m) => 'help.gloss.' + m))}`;
+  )}</h3>${group(['epo', 'pfc', 'igbt', 'bus'].map((m) => 'help.gloss.' + m))}`;
 }
 
 function helpPaneFaq() {
   const items = numberedKeys('help.faq.q', '', 8).map((k) => helpItem(k + '_q', tHtml(k + '_a')));
-  return html`<h3>${tHtml('help.faq.h')}</h3>${items}${helpTip('help.faq.contact_h', 'help.faq.contact_p', 'margin-top:24px;')}`;
+  return html`<h2>${tHtml('help.faq.h')}</h2>${items}${helpTip('help.faq.contact_h', 'help.faq.contact_p', 'margin-top:24px;')}`;
 }
 
 const HELP_PANES = {
@@ -72,10 +72,10 @@ function renderHelp() {
   if (!root) return;
   const active = state.helpTab;
   const tabs = HELP_TABS.map(
-    (id) => html`<button type="button" class="help-tab${id === active ? ' active' : ''}" data-help-tab="${id}">${tHtml('help.tab.' + id)}</button>`
+    (id) => html`<button type="button" class="help-tab${id === active ? ' active' : ''}" role="tab" id="help-tab-${id}" aria-controls="help-content-${id}" aria-selected="${id === active ? 'true' : 'false'}" tabindex="${id === active ? '0' : '-1'}" data-help-tab="${id}">${tHtml('help.tab.' + id)}</button>`
   );
   const panes = HELP_TABS.map(
-    (id) => html`<div class="help-content" id="help-content-${id}"${id !== active && trustedMarkup(' hidden')}>${HELP_PANES[id]()}</div>`
+    (id) => html`<div class="help-content" id="help-content-${id}" role="tabpanel" aria-labelledby="help-tab-${id}"${id !== active && trustedMarkup(' hidden')}>${HELP_PANES[id]()}</div>`
   );
   setMarkup(root, html`<div class="help-section"><div class="help-section-intro"><h1>${tHtml('help.h1')}</h1><p>${tHtml('help.intro')}</p></div><div class="help-tabs" role="tablist">${tabs}</div>${panes}</div>`);
   root.querySelectorAll('.help-tab').forEach((btn) =>
@@ -85,7 +85,12 @@ function renderHelp() {
 
 function switchHelpTab(name) {
   state.helpTab = name;
-  document.querySelectorAll('.help-tab').forEach((b) => b.classList.toggle('active', b.getAttribute('data-help-tab') === name));
+  document.querySelectorAll('.help-tab').forEach((b) => {
+    const on = b.getAttribute('data-help-tab') === name;
+    b.classList.toggle('active', on);
+    b.setAttribute('aria-selected', on ? 'true' : 'false');
+    b.setAttribute('tabindex', on ? '0' : '-1');
+  });
   HELP_TABS.forEach((id) => {
     const pane = document.getElementById('help-content-' + id);
     if (pane) pane.hidden = id !== name;

@@ -39,6 +39,12 @@ function techRecordOf(model) {
   return model && hasOwn(DATA.tecnologias, model.tec) ? DATA.tecnologias[model.tec] : null;
 }
 
+// A model's format (TORRE, RACK-TORRE, ...) in words of the current language; unknown ones as stored.
+function formatName(format) {
+  const key = 'format.' + format;
+  return hasOwn(I18N, key) ? t(key) : String(format);
+}
+
 function familyOf(model) {
   const id = model && model.familia_fallos;
   return id && hasOwn(DATA.familias_fallos, id) ? DATA.familias_fallos[id] : null;

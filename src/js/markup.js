@@ -80,6 +80,13 @@ function setMarkup(box, markup) {
   });
 }
 
+// Selected state of a WAI-ARIA tab: only the selected tab of a row is in the tab order.
+function markTab(button, on) {
+  button.classList.toggle('active', on);
+  button.setAttribute('aria-selected', on ? 'true' : 'false');
+  button.setAttribute('tabindex', on ? '0' : '-1');
+}
+
 function isNonEmptyList(v) {
   return Array.isArray(v) && v.length > 0;
 }

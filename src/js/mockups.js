@@ -41,6 +41,24 @@ function ledLabel(word) {
   return hasOwn(LED_LABEL_ES, word) ? LED_LABEL_ES[word] : String(word);
 }
 
+// Colour word of the knowledge base in the current language; a word outside the table as it is.
+function ledColourName(word) {
+  return hasOwn(LED_COLOR_CSS, word) ? t('led.colour.' + word) : String(word);
+}
+
+// An LED state in words of the current language (the stored word when it is not one we know).
+function ledStateText(state) {
+  return state === 'fijo' || state === 'apagado' || Object.prototype.hasOwnProperty.call(LED_BLINK_CLASS, state)
+    ? t('led.state.' + state)
+    : String(state);
+}
+
+// Beside anything that blinks: shown only where motion is reduced and in print, where the part
+// is drawn lit, so that the blinking is still said.
+function blinkWord() {
+  return html`<span class="blink-word">${t('a11y.blinking')}</span>`;
+}
+
 // One section of the technical sheet: an optional title over its body.
 function fichaSection(title, body) {
   return html`<div class="ficha-section">${title && html`<h4 class="ficha-section-title">${title}</h4>`}${body}</div>`;
@@ -88,7 +106,7 @@ function mockLedPanel(fam) {
   const sentence =
     leds.length === 1
       ? tHtml('mock.leds_one')
-      : html`${t('mock.leds_many_pre')} <strong>${leds.length} ${t('mock.leds_many_label')}</strong> ${t('mock.leds_many_post')} (${leds.join(' / ')}). ${t('mock.leds_many_diagnosis')}`;
+      : html`${t('mock.leds_many_pre')} <strong>${leds.length} ${t('mock.leds_many_label')}</strong> ${t('mock.leds_many_post')} (${leds.map(ledColourName).join(' / ')}). ${t('mock.leds_many_diagnosis')}`;
   return fichaSection(t('mock.title.panel'), html`<div class="panel-mock">${items}</div><p class="mock-note">${sentence}</p>`);
 }
 
@@ -110,7 +128,7 @@ function ledTableSection(fam) {
     leds.map((w) => {
       const st = ledEstadoDe(row, w);
       const cls = ledClass(st, ledCssColour(w));
-      return html`<span class="led-dot${cls ? ' ' + cls : ''}" title="LED ${w}: ${st}"></span>`;
+      return html`<span class="led-dot${cls ? ' ' + cls : ''}" title="LED ${ledColourName(w)}: ${ledStateText(st)}"></span>`;
     });
   const body = rows.map((r) => {
     const alarma = tField(r, 'alarma');

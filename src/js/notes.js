@@ -54,7 +54,7 @@ function setTabButtonShown(btn, shown) {
 function renderNotaCard(g) {
   const nota = g.nota;
   const icono = nota.icono || 'power';
-  return html`<div class="nota-card icon-${icono}"><div class="nota-icon">${notaIconSvg(nota.icono)}</div><div class="nota-body"><h4 class="nota-titulo">${tField(nota, 'titulo')}</h4><p class="nota-texto">${tField(nota, 'texto')}</p>${renderMediaFromRef(nota.imagen_ref)}<span class="nota-scope">${g.scope}</span></div></div>`;
+  return html`<div class="nota-card icon-${icono}"><div class="nota-icon">${notaIconSvg(nota.icono)}</div><div class="nota-body"><h3 class="nota-titulo">${tField(nota, 'titulo')}</h3><p class="nota-texto">${tField(nota, 'texto')}</p>${renderMediaFromRef(nota.imagen_ref)}<span class="nota-scope">${g.scope}</span></div></div>`;
 }
 
 // Whether the notes tab is offered is decided with the model, not with the (possibly deferred) text.
@@ -97,7 +97,7 @@ function renderGuideItem(item) {
 }
 
 function renderGuideStep(step, i) {
-  return html`<div class="guia-step"><div class="guia-step-num">${i + 1}</div><div class="guia-step-body"><h4 class="guia-step-title">${tField(step, 'titulo')}</h4><ul class="guia-step-items">${tFieldList(step, 'items').map(renderGuideItem)}</ul></div></div>`;
+  return html`<div class="guia-step"><div class="guia-step-num">${i + 1}</div><div class="guia-step-body"><h3 class="guia-step-title">${tField(step, 'titulo')}</h3><ul class="guia-step-items">${tFieldList(step, 'items').map(renderGuideItem)}</ul></div></div>`;
 }
 
 function updateGuiaTab() {

@@ -29,19 +29,19 @@ function listItems(list) {
 function ledStrip(row) {
   const fam = familyOf(state.model);
   const dots = familyLedList(fam).map((c) =>
-    html`<span class="led-labeled"><span class="led-dot ${ledClass(ledEstadoDe(row, c), ledCssColour(c))}"></span>${ledLabel(c)}</span>`);
+    html`<span class="led-labeled"><span class="led-dot ${ledClass(ledEstadoDe(row, c), ledCssColour(c))}" title="LED ${ledColourName(c)}: ${ledStateText(ledEstadoDe(row, c))}"></span>${ledLabel(c)}<span class="sr-only">: ${ledStateText(ledEstadoDe(row, c))}</span></span>`);
   const alarm = isPresent(row.alarma) && html`<span class="res-led-alarm">♪ ${tField(row, 'alarma')}</span>`;
   return html`<div class="res-leds"><span class="res-leds-cap">${t('res.front_panel')}</span>${dots}${alarm}</div>`;
 }
 
 function resultHero(row, sev) {
   const code = isPresent(row.cod) &&
-    html`<span class="lcd blink amber" data-ghost="88">${row.cod}</span><span class="res-code-label">${t('res.code_on_screen')}</span>`;
+    html`<span class="lcd blink amber" data-ghost="88">${row.cod}</span>${blinkWord()}<span class="res-code-label">${t('res.code_on_screen')}</span>`;
   const meaning = isPresent(row.significado) && html`<span class="res-meaning">${tField(row, 'significado')}</span>`;
   const icons = Array.isArray(row.iconos) && row.iconos.length > 0 &&
     html`<div class="icon-chip-row">${row.iconos.map((i) => html`<span class="icon-chip blink"><span class="sym">${i}</span></span>`)}</div>`;
   const leds = ['led_verde', 'led_amarillo', 'led_rojo'].some((f) => hasOwn(row, f)) && ledStrip(row);
-  return html`<div class="result-hero ${sev.hero}"><span class="sev-badge"><span class="dot"></span>${sev.label}</span><h2 class="result-title">${tField(row, 'titulo')}</h2><div class="result-ref">${code}${meaning}</div>${icons}${leds}</div>`;
+  return html`<div class="result-hero ${sev.hero}"><span class="sev-badge"><span class="dot"></span>${sev.label}</span><h2 class="result-title" id="result-title" tabindex="-1">${tField(row, 'titulo')}</h2><div class="result-ref">${code}${meaning}</div>${icons}${leds}</div>`;
 }
 
 function resultBody(row, sev, svc) {
@@ -62,7 +62,7 @@ function resultBody(row, sev, svc) {
     isPresent(row.nota) &&
       html`<div class="alert-box info"><div class="alert-box-icon">ℹ</div><div><strong>${t('res.note')}</strong><p>${tField(row, 'nota')}</p></div></div>`,
     svc && html`<div class="service-banner"><div class="icon">🛠</div><div><strong>${t('res.svc_required_h')}</strong><p>${svcText}</p></div></div>`,
-    html`<div class="actions-row"><button class="btn btn-ghost">${t('res.btn_print')}</button><button class="btn btn-primary" id="btn-new">${t('res.btn_new')}</button></div>`,
+    html`<div class="actions-row"><button type="button" class="btn btn-ghost">${t('res.btn_print')}</button><button type="button" class="btn btn-ghost" id="btn-print-result">${t('res.btn_print_result')}</button><button type="button" class="btn btn-primary" id="btn-new">${t('res.btn_new')}</button></div>`,
   ];
 }
 
@@ -71,15 +71,17 @@ function renderResult(row) {
   const section = $('#result-section');
   setMarkup(section, html`<div class="panel result">${resultHero(row, sev)}<div class="result-body">${resultBody(row, sev, needsService(row))}</div></div>`);
   section.querySelector('.actions-row .btn-ghost').addEventListener('click', () => window.print());
+  $('#btn-print-result').addEventListener('click', printResultOnly);
   $('#btn-new').addEventListener('click', () => {
     resetDiagnosis();
     $('#step-select').scrollIntoView({ behavior: 'smooth', block: 'start' });
+    focusOpenStep();
   });
   section.scrollIntoView({ behavior: 'smooth', block: 'start' });
 }
 
 function renderNoMatch() {
   const section = $('#result-section');
-  setMarkup(section, html`<div class="panel result"><div class="result-hero info"><span class="sev-badge"><span class="dot"></span>${t('res.no_match.badge')}</span><h2 class="result-title">${t('res.no_match.title')}</h2></div><div class="result-body"><p class="res-no-match">${t('res.no_match.body')}</p><div class="service-banner"><div class="icon">☎</div><div><strong>${t('res.no_match.svc_h')}</strong><p>${t('res.no_match.svc_p')}</p></div></div></div></div>`);
+  setMarkup(section, html`<div class="panel result"><div class="result-hero info"><span class="sev-badge"><span class="dot"></span>${t('res.no_match.badge')}</span><h2 class="result-title" id="result-title" tabindex="-1">${t('res.no_match.title')}</h2></div><div class="result-body"><p class="res-no-match">${t('res.no_match.body')}</p><div class="service-banner"><div class="icon">☎</div><div><strong>${t('res.no_match.svc_h')}</strong><p>${t('res.no_match.svc_p')}</p></div></div></div></div>`);
   section.scrollIntoView({ behavior: 'smooth', block: 'start' });
 }

@@ -24,7 +24,7 @@ function powerFactorText(w, va) {
 }
 
 function fichaHero(model, fam) {
-  return html`<div class="ficha-hero"><div class="ficha-hero-ref">${pickLang('Referencia', 'Reference', 'Referência')} · ${model.ref}</div><h3 class="ficha-hero-name">${tField(model, 'nombre')}</h3><div class="ficha-hero-tags"><span class="ficha-tag brand">${techName(model.tec)}</span><span class="ficha-tag">${pickLang('Formato', 'Format', 'Formato')} ${model.formato}</span>${fam && html`<span class="ficha-tag">Manual: ${fam.manual}</span>`}</div></div>`;
+  return html`<div class="ficha-hero"><div class="ficha-hero-ref">${pickLang('Referencia', 'Reference', 'Referência')} · ${model.ref}</div><h3 class="ficha-hero-name">${tField(model, 'nombre')}</h3><div class="ficha-hero-tags"><span class="ficha-tag brand">${techName(model.tec)}</span><span class="ficha-tag">${pickLang('Formato', 'Format', 'Formato')} ${formatName(model.formato)}</span>${fam && html`<span class="ficha-tag">Manual: ${fam.manual}</span>`}</div></div>`;
 }
 
 function fichaSpecs(model) {
@@ -64,15 +64,21 @@ function panelTabsId(fam) {
   return 'panel-tabs-' + String(seed).replace(/[^A-Za-z0-9]/g, '');
 }
 
+function panelTabButton(rowId, name, label) {
+  const on = state.panelTab === name;
+  return html`<button type="button" class="panel-tab${on ? ' active' : ''}" role="tab" id="${rowId}-tab-${name}" aria-controls="${rowId}-${name}" aria-selected="${on ? 'true' : 'false'}" tabindex="${on ? '0' : '-1'}" data-panel-tab="${name}">${label}</button>`;
+}
+
 function fichaPanelPhoto(fam, kind) {
   const title = kind === 'LCD-alpha' ? t('mock.title.lcd') : kind === 'LCD-icons' ? t('mock.title.lcdicons') : t('mock.title.panel');
   const caption = tField(fam, 'panel_imagen_caption');
   const photo = html`<div class="panel-photo"><span class="panel-photo-badge">${t('panel.badge.vector')}</span>${pictureTag(fam.panel_imagen, t('mock.title.panel'))}<div class="panel-photo-caption">${caption || t('mock.caption_default')}</div></div>`;
   if (!fam.zonas_imagen) return fichaSection(title, photo);
   const on = (name) => (state.panelTab === name ? ' active' : '');
+  const id = panelTabsId(fam);
   return fichaSection(
     title,
-    html`<div class="panel-tabs" role="tablist" id="${panelTabsId(fam)}"><button type="button" class="panel-tab${on('interactive')}" role="tab" data-panel-tab="interactive">${t('panel.tab.interactive')}</button><button type="button" class="panel-tab${on('zones')}" role="tab" data-panel-tab="zones">${t('panel.tab.zones')}</button></div><div class="panel-tab-pane${on('interactive')}" data-panel-pane="interactive">${photo}</div><div class="panel-tab-pane${on('zones')}" data-panel-pane="zones"><div class="panel-photo panel-photo--zones">${pictureTag(fam.zonas_imagen, t('panel.tab.zones'))}<div class="panel-photo-caption">${tField(fam, 'zonas_imagen_caption')}</div></div></div>`
+    html`<div class="panel-tabs" role="tablist" id="${id}" aria-label="${title}">${panelTabButton(id, 'interactive', t('panel.tab.interactive'))}${panelTabButton(id, 'zones', t('panel.tab.zones'))}</div><div class="panel-tab-pane${on('interactive')}" role="tabpanel" id="${id}-interactive" aria-labelledby="${id}-tab-interactive" data-panel-pane="interactive">${photo}</div><div class="panel-tab-pane${on('zones')}" role="tabpanel" id="${id}-zones" aria-labelledby="${id}-tab-zones" data-panel-pane="zones"><div class="panel-photo panel-photo--zones">${pictureTag(fam.zonas_imagen, t('panel.tab.zones'))}<div class="panel-photo-caption">${tField(fam, 'zonas_imagen_caption')}</div></div></div>`
   );
 }
 
@@ -90,7 +96,7 @@ function fichaErrorTable(rows) {
 
 function fichaAlertTable(rows) {
   const body = rows.map(
-    (r) => html`<tr><td class="code-cell"><span class="lcd blink" data-ghost="88">${r.cod}</span></td><td class="title-cell">${tField(r, 'titulo')}</td><td class="audible-cell">${tField(r, 'pitido') || '—'}</td><td class="crit-cell">${severityPill(r.criticidad)}</td></tr>`
+    (r) => html`<tr><td class="code-cell"><span class="lcd blink" data-ghost="88">${r.cod}</span>${blinkWord()}</td><td class="title-cell">${tField(r, 'titulo')}</td><td class="audible-cell">${tField(r, 'pitido') || '—'}</td><td class="crit-cell">${severityPill(r.criticidad)}</td></tr>`
   );
   return fichaSection(
     t('ficha.alerts_section'),
@@ -113,7 +119,7 @@ function onPanelTabsClick(ev) {
   const section = tab.closest('.ficha-section');
   if (!section) return;
   state.panelTab = value;
-  section.querySelectorAll('.panel-tab').forEach((b) => b.classList.toggle('active', b.getAttribute('data-panel-tab') === value));
+  section.querySelectorAll('.panel-tab').forEach((b) => markTab(b, b.getAttribute('data-panel-tab') === value));
   section
     .querySelectorAll('.panel-tab-pane')
     .forEach((p) => p.classList.toggle('active', p.getAttribute('data-panel-pane') === value));

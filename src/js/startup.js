@@ -1,6 +1,10 @@
 // Start-up, run once when the parser reaches this script (the knowledge base is already in DATA).
 state = createState(readStoredLang());
 $$('.lang-btn').forEach((b) => b.addEventListener('click', () => applyLang(b.dataset.lang)));
+$$('.text-size-btn').forEach((b) => b.addEventListener('click', () => applyTextSize(b.dataset.textSize, true)));
+document.addEventListener('keydown', onTabKey);
+document.addEventListener('focusin', keepFocusInView);
+window.addEventListener('beforeprint', preparePrint);
 $('#tech-select').addEventListener('change', onTechChange);
 $('#model-search').addEventListener('input', onModelSearch);
 $('#model-select').addEventListener('change', onModelChange);
@@ -12,7 +16,9 @@ $('#btn-reset').addEventListener('click', resetDiagnosis);
 initTech();
 populateModels();
 updateStepStates();
-applyLang(state.lang);
+applyTextSize(readStoredTextSize(), false);
+trackTopbarHeight();
+applyLang(state.lang, true);
 // The help is built at start-up even while hidden, as every later language switch may defer it.
 flushStaleViews();
 performance.mark('startup-end');

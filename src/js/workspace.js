@@ -1,5 +1,14 @@
 // Diagnosis workspace: step-1 lists, step markers and the resets of steps 2 and 3.
 
+// Says something to screen readers without moving focus: a polite live region that is emptied
+// first, so that the same words said twice are announced twice.
+function announce(text) {
+  const box = $('#announcer');
+  if (!box) return;
+  box.textContent = '';
+  window.setTimeout(() => { box.textContent = text; }, 50);
+}
+
 function modelWord(n) {
   if (currentLang() === 'en') return n === 1 ? 'model' : 'models';
   return n === 1 ? 'modelo' : 'modelos';
@@ -73,9 +82,13 @@ function populateModels() {
   else placeholder.selected = true;
 
   const all = DATA.modelos || [];
+  // The chosen model stays chosen when the filters hide it; the hint says so, since the list cannot.
+  const hidden = state.model && !chosen;
   setMarkup($('#filter-hint'), html`<strong>${models.length}</strong> ${t('filter.shown_of')} ${all.length} ${t('filter.models_shown')}${
     state.tech && html` · ${t('filter.filtered_by')} <strong>${techName(state.tech)}</strong>`
-  } · <span style="color:var(--ok)">●</span> ${modelsWithData()} ${t('filter.with_data')}`);
+  } · <span style="color:var(--ok)">●</span> ${modelsWithData()} ${t('filter.with_data')}${
+    hidden && html`<span class="filter-hidden-model">${t('a11y.filter_hides').replace('{ref}', () => state.model.ref)}</span>`
+  }`);
 }
 
 function setStep(id, word) {
@@ -117,6 +130,14 @@ function onValueChange() {
   state.value = $('#value-select').value;
   $('#btn-diag').disabled = !state.value;
   updateStepStates();
+}
+
+// After a reset, focus goes to the first control of the step that is now open.
+function focusOpenStep() {
+  const target = state.model
+    ? $$('input[name="qtype"]').find((r) => !r.disabled)
+    : $('#model-select');
+  if (target) target.focus({ preventScroll: false });
 }
 
 // Back to step 2 with the model kept; also what a result's new-diagnosis button does.
