@@ -86,7 +86,7 @@ test('figures and fixed texts follow the language', async () => {
       rack: [['Potencia aparente', '10.000 VA'], ['Potencia activa', '9000 W'], ['Nº de baterías', '2'],
         ['Capacidad (cada una)', '12 V · 9 Ah'], ['Ref. batería', 'BR-M-RACK'], ['Datos de fallos', '● Disponibles']],
       big: ['6000 VA', '30.000 VA'],
-      head: ['REF · M-RACK', 'Nombre M-RACK', 'Online Doble · RACK-TORRE'],
+      head: ['REF · M-RACK', 'Nombre M-RACK', 'Online Doble · rack / torre'],
       missing: ['Datos de fallos', '○ Pendientes'],
     },
     {
@@ -94,7 +94,7 @@ test('figures and fixed texts follow the language', async () => {
       rack: [['Apparent power', '10,000 VA'], ['Active power', '9,000 W'], ['Number of batteries', '2'],
         ['Capacity (each)', '12 V · 9 Ah'], ['Battery ref.', 'BR-M-RACK'], ['Fault data', '● Available']],
       big: ['6,000 VA', '30,000 VA'],
-      head: ['REF · M-RACK', 'Name M-RACK', 'Online Double · RACK-TORRE'],
+      head: ['REF · M-RACK', 'Name M-RACK', 'Online Double · rack / tower'],
       missing: ['Fault data', '○ Pending'],
     },
     {
@@ -102,7 +102,7 @@ test('figures and fixed texts follow the language', async () => {
       rack: [['Potência aparente', `10${NBSP}000 VA`], ['Potência ativa', '9000 W'], ['Nº de baterias', '2'],
         ['Capacidade (cada uma)', '12 V · 9 Ah'], ['Ref. bateria', 'BR-M-RACK'], ['Dados de avarias', '● Disponíveis']],
       big: ['6000 VA', `30${NBSP}000 VA`],
-      head: ['REF · M-RACK', 'Nome M-RACK', 'Online Dupla · RACK-TORRE'],
+      head: ['REF · M-RACK', 'Nome M-RACK', 'Online Dupla · rack / torre'],
       missing: ['Dados de avarias', '○ Pendentes'],
     },
   ];
@@ -130,12 +130,13 @@ test('figures and fixed texts follow the language', async () => {
 });
 
 test('a decimal capacity keeps its point and a technology without record shows its id', async () => {
+  const PLUG_IN = { es: 'enchufable', en: 'plug-in', pt: 'de tomada' };
   for (const lang of ['es', 'en', 'pt']) {
     const page = await sites.fx.open({ lang });
     await chooseModel(page, 'M-DC');
     const rows = await cardRows(page);
     assert.equal(rows[3][1], '12 V · 2.6 Ah', lang);
     assert.equal(rows[4][1], 'Li-ion 3.7V/2600mAh', lang);
-    assert.equal(await page.$eval('.model-tech', (e) => e.textContent), 'T-GHOST · ENCHUFE', lang);
+    assert.equal(await page.$eval('.model-tech', (e) => e.textContent), 'T-GHOST · ' + PLUG_IN[lang], lang);
   }
 });

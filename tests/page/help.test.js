@@ -48,7 +48,7 @@ test('a language switch rebuilds the section on the same tab', async () => {
   await page.click('.help-tab[data-help-tab="faq"]');
   await page.click('.lang-btn[data-lang="en"]');
   assert.deepEqual(await tabState(page), { active: ['faq'], shown: ['help-content-faq'], visible: ['help-content-faq'] });
-  assert.equal(await page.$eval('#help-content-faq h3', (e) => e.textContent), 'Frequently asked questions');
+  assert.equal(await page.$eval('#help-content-faq h2', (e) => e.textContent), 'Frequently asked questions');
   assert.equal(await page.$eval('.help-section-intro h1', (e) => e.textContent), 'Orvane SAI Velquor Guide');
   // Leaving and coming back to the help section keeps the tab too.
   await page.click('.topbar-tab[data-section="diagnostico"]');
@@ -63,7 +63,7 @@ test('the panes have their fixed structure', async () => {
     const gloss = document.getElementById('help-content-glossary');
     const groups = [];
     for (const el of gloss.children) {
-      if (el.tagName === 'H4') groups.push(0);
+      if (el.tagName === 'H3') groups.push(0);
       else if (el.classList.contains('help-faq-item')) groups[groups.length - 1] += 1;
     }
     return {

@@ -34,12 +34,12 @@ test('LED panel mock-up lights only the green LED and counts the LEDs in its sen
     ['es', 'M-ONE', [['led-dot on-green', 'Normal']],
       'Este modelo dispone únicamente de 1 LED de estado (verde) en el panel frontal. El diagnóstico se realiza observando su comportamiento (fijo, parpadeando o apagado) junto con la alarma sonora.',
       '1 LED de estado'],
-    // Colour words stay Spanish; an unknown word is its own label.
+    // Colour words are said in the current language; an unknown word is its own label.
     ['en', 'M-ODD', [['led-dot on-green', 'Normal'], ['led-dot', 'azul']],
-      'This model has 2 LEDs on the front panel (verde / azul). Diagnosis is done by observing the combination of LED states together with the audible alarm.',
+      'This model has 2 LEDs on the front panel (green / azul). Diagnosis is done by observing the combination of LED states together with the audible alarm.',
       '2 LEDs'],
     ['pt', 'M-RG', [['led-dot on-green', 'Normal'], ['led-dot', 'Bateria'], ['led-dot', 'Avaria']],
-      'Este modelo dispõe de 3 LEDs no painel frontal (verde / amarillo / rojo). O diagnóstico é feito observando a combinação de estados dos LEDs juntamente com o alarme sonoro.',
+      'Este modelo dispõe de 3 LEDs no painel frontal (verde / amarelo / vermelho). O diagnóstico é feito observando a combinação de estados dos LEDs juntamente com o alarme sonoro.',
       '3 LEDs'],
   ];
   const page = await sheetPage('es');
@@ -69,7 +69,7 @@ test('LED table: first column by LED count, one dot per listed LED with its stat
     head: ['LEDs', '140px'],
     rows: [{
       width: '140px',
-      dots: [['led-dot', 'LED verde: apagado'], ['led-dot on-amber blink-1s', 'LED amarillo: parpadeo_1s'], ['led-dot', 'LED rojo: apagado']],
+      dots: [['led-dot', 'LED verde: apagado'], ['led-dot on-amber blink-1s', 'LED amarillo: parpadeo (1 s)'], ['led-dot', 'LED rojo: apagado']],
       alarm: 'Cada s', pill: 'pill warn',
     }],
   });
@@ -77,22 +77,23 @@ test('LED table: first column by LED count, one dot per listed LED with its stat
   assert.deepEqual(await ledTable(page), {
     head: ['LEDs', '110px'],
     rows: [
-      { width: '110px', dots: [['led-dot on-green', 'LED verde: fijo'], ['led-dot', 'LED rojo: apagado']], alarm: 'Apagada', pill: 'pill info' },
+      { width: '110px', dots: [['led-dot on-green', 'LED verde: encendido fijo'], ['led-dot', 'LED rojo: apagado']], alarm: 'Apagada', pill: 'pill info' },
       // Missing state fields read as off; an empty alarm shows a dash.
-      { width: '110px', dots: [['led-dot on-green blink-10s', 'LED verde: parpadeo_10s'], ['led-dot', 'LED rojo: apagado']], alarm: '—', pill: 'pill warn' },
-      { width: '110px', dots: [['led-dot', 'LED verde: apagado'], ['led-dot on-red blink-05s', 'LED rojo: parpadeo_05s']], alarm: 'Continuo', pill: 'pill crit' },
+      { width: '110px', dots: [['led-dot on-green blink-10s', 'LED verde: parpadeo lento (10 s)'], ['led-dot', 'LED rojo: apagado']], alarm: '—', pill: 'pill warn' },
+      { width: '110px', dots: [['led-dot', 'LED verde: apagado'], ['led-dot on-red blink-05s', 'LED rojo: parpadeo rápido (0,5 s)']], alarm: 'Continuo', pill: 'pill crit' },
     ],
   });
   // One listed LED: only its dot, although the rows also carry led_rojo.
   await chooseModel(page, 'M-ONE');
   const one = await ledTable(page);
-  assert.deepEqual([one.head, one.rows[0].dots], [['LED', '70px'], [['led-dot on-green blink-1s', 'LED verde: parpadeo_1s']]]);
+  assert.deepEqual([one.head, one.rows[0].dots], [['LED', '70px'], [['led-dot on-green blink-1s', 'LED verde: parpadeo (1 s)']]]);
 
-  // Tooltips keep the Spanish words in English; unknown states and colours are drawn unlit.
+  // Tooltips say colours and states in the current language; unknown states and colours are
+  // named as stored and drawn unlit.
   await page.click('.lang-btn[data-lang="en"]');
   await chooseModel(page, 'M-ODD');
   const odd = await ledTable(page);
-  assert.deepEqual(odd.rows[0].dots, [['led-dot', 'LED verde: raro'], ['led-dot on-azul', 'LED azul: fijo']]);
+  assert.deepEqual(odd.rows[0].dots, [['led-dot', 'LED green: raro'], ['led-dot on-azul', 'LED azul: steady on']]);
   const unlit = await page.$$eval('.led-pair > .led-dot', (ds) => ds.map((d) => getComputedStyle(d).backgroundColor));
   assert.deepEqual(unlit, ['rgb(26, 26, 26)', 'rgb(26, 26, 26)']);
   await chooseModel(page, 'M-LEDS');

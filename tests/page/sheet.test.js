@@ -60,13 +60,13 @@ test('sections follow the panel kind and the tables the family has', async () =>
 
 test('hero and specification grid in each language', async () => {
   const cases = [
-    ['es', 'Referencia · M-RACK', 'Nombre M-RACK', ['Online Doble', 'Formato RACK-TORRE', 'Manual: MAN-A (2020)'],
+    ['es', 'Referencia · M-RACK', 'Nombre M-RACK', ['Online Doble', 'Formato rack / torre', 'Manual: MAN-A (2020)'],
       [['Potencia VA', '10.000'], ['Potencia W', '9000'], ['Factor de pot.', '0.90'], ['Nº baterías', '2'],
         ['Capacidad', '12V · 9Ah'], ['Ref. batería', 'BR-M-RACK']]],
-    ['en', 'Reference · M-RACK', 'Name M-RACK', ['Online Double', 'Format RACK-TORRE', 'Manual: MAN-A (2020)'],
+    ['en', 'Reference · M-RACK', 'Name M-RACK', ['Online Double', 'Format rack / tower', 'Manual: MAN-A (2020)'],
       [['Power VA', '10,000'], ['Power W', '9,000'], ['Power factor', '0.90'], ['Battery count', '2'],
         ['Capacity', '12V · 9Ah'], ['Battery ref.', 'BR-M-RACK']]],
-    ['pt', 'Referência · M-RACK', 'Nome M-RACK', ['Online Dupla', 'Formato RACK-TORRE', 'Manual: MAN-A (2020)'],
+    ['pt', 'Referência · M-RACK', 'Nome M-RACK', ['Online Dupla', 'Formato rack / torre', 'Manual: MAN-A (2020)'],
       [['Potência VA', '10\u00a0000'], ['Potência W', '9000'], ['Fator de pot.', '0.90'], ['Nº baterias', '2'],
         ['Capacidade', '12V · 9Ah'], ['Ref. bateria', 'BR-M-RACK']]],
   ];
