@@ -61,6 +61,8 @@ std::string usage_text() {
          "display).\n";
 }
 
-std::string version_text() { return program_name() + " " + std::string(app_config().version) + "\n"; }
+std::string version_text() {
+  return program_name() + " " + std::string(app_config().version) + "\n";
+}
 
 }  // namespace sai

@@ -1,12 +1,12 @@
 // The command line: --help and --version win only when every argument is understood; any other
 // argument is refused with one line that names it and points at --help.
+#include "cli.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "cli.h"
 
 namespace sai {
 namespace {
@@ -42,15 +42,19 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowInOneLineNamingIt) {
   } cases[] = {
       {{"--bogus"}, "sai-tools-orvane: unknown option '--bogus'; try 'sai-tools-orvane --help'"},
       {{"-x"}, "sai-tools-orvane: unknown option '-x'; try 'sai-tools-orvane --help'"},
-      {{"--help=yes"}, "sai-tools-orvane: unknown option '--help=yes'; try 'sai-tools-orvane --help'"},
+      {{"--help=yes"},
+       "sai-tools-orvane: unknown option '--help=yes'; try 'sai-tools-orvane --help'"},
       // A mistake after --help still fails: the user learns of it instead of getting the usage.
-      {{"--help", "--bogus"}, "sai-tools-orvane: unknown option '--bogus'; try 'sai-tools-orvane --help'"},
+      {{"--help", "--bogus"},
+       "sai-tools-orvane: unknown option '--bogus'; try 'sai-tools-orvane --help'"},
       {{"--version", "-v"}, "sai-tools-orvane: unknown option '-v'; try 'sai-tools-orvane --help'"},
       {{"manual.pdf"},
        "sai-tools-orvane: unexpected argument 'manual.pdf'; try 'sai-tools-orvane --help'"},
       {{"-"}, "sai-tools-orvane: unexpected argument '-'; try 'sai-tools-orvane --help'"},
-      {{"--", "--help"}, "sai-tools-orvane: unexpected argument '--help'; try 'sai-tools-orvane --help'"},
-      {{"--bogus", "--other"}, "sai-tools-orvane: unknown option '--bogus'; try 'sai-tools-orvane --help'"},
+      {{"--", "--help"},
+       "sai-tools-orvane: unexpected argument '--help'; try 'sai-tools-orvane --help'"},
+      {{"--bogus", "--other"},
+       "sai-tools-orvane: unknown option '--bogus'; try 'sai-tools-orvane --help'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
