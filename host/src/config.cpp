@@ -22,7 +22,7 @@ constexpr WindowConfig kWindows[] = {{
 
 constexpr AppConfig kConfig = {
     .product_name = "sai-velquor-orvane",
-    .version = "0.1.0",
+    .version = SAI_VERSION,
     .identifier = "com.orvane.saivelquor",
     .package_name = "sai-tools-orvane",
     .windows = kWindows,

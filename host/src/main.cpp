@@ -1,5 +1,33 @@
 // sai-tools-orvane: opens the main window and shows the embedded diagnostic page.
-#include "app.h"
-#include "shell/gtk/desktop.h"
+#include <cstdio>
+#include <string_view>
+#include <vector>
 
-int main() { return sai::gtk::run_desktop(sai::generated_context); }
+#include "app.h"
+#include "cli.h"
+#include "shell/gtk/desktop.h"
+#include "shell/gtk/toolkit_options.h"
+
+int main(int argc, char** argv) {
+  if (const sai::Status taken = sai::gtk::take_toolkit_options(argc, argv); !taken) {
+    std::fprintf(stderr, "%s\n", sai::usage_line(taken.error().message).c_str());
+    return sai::kUsageExitStatus;
+  }
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const auto action = sai::parse_command_line(args);
+  if (!action) {
+    std::fprintf(stderr, "%s\n", action.error().message.c_str());
+    return sai::kUsageExitStatus;
+  }
+  switch (action.value()) {
+    case sai::CliAction::kHelp:
+      std::fputs(sai::usage_text().c_str(), stdout);
+      return 0;
+    case sai::CliAction::kVersion:
+      std::fputs(sai::version_text().c_str(), stdout);
+      return 0;
+    case sai::CliAction::kRun:
+      break;
+  }
+  return sai::gtk::run_desktop(sai::generated_context);
+}

@@ -113,7 +113,7 @@ TEST(Dispatch, RoutesCommandsAndChecksPluginPermissions) {
       {"greet ignores the permission list", &other, R"({"cmd":"greet","args":{"name":"Bo"}})",
        "Hello, Bo!" + std::string(kGreetingClosing), ""},
       {"app name", &main, R"({"cmd":"plugin:app|name"})", "sai-velquor-orvane", ""},
-      {"app version", &main, R"({"cmd":"plugin:app|version"})", "0.1.0", ""},
+      {"app version", &main, R"({"cmd":"plugin:app|version"})", SAI_VERSION, ""},
       {"open_url", &main, R"({"cmd":"plugin:opener|open_url","args":{"url":"https://a.example/"}})",
        nlohmann::json(nullptr), ""},
       {"unknown application command", &main, R"({"cmd":"reboot"})", std::nullopt,

@@ -156,7 +156,7 @@ TEST(Context, CompiledInConfigurationAndIcon) {
   EXPECT_TRUE(main.resizable);
   EXPECT_FALSE(main.zoom_hotkeys);
   EXPECT_FALSE(config.content_security_policy.has_value());
-  EXPECT_EQ(config.version, "0.1.0");
+  EXPECT_EQ(config.version, SAI_VERSION);
 
   const WindowIcon icon = default_window_icon();
   EXPECT_EQ(icon.rgba.size(), 4096u);

@@ -1,0 +1,68 @@
+#include "cli.h"
+
+#include "config.h"
+
+namespace sai {
+namespace {
+
+std::string program_name() { return std::string(app_config().package_name); }
+
+Error usage_error(std::string_view what, std::string_view argument) {
+  return Error{usage_line(std::string(what) + " '" + std::string(argument) + "'")};
+}
+
+}  // namespace
+
+std::string usage_line(std::string_view problem) {
+  return program_name() + ": " + std::string(problem) + "; try '" + program_name() + " --help'";
+}
+
+Result<CliAction> parse_command_line(std::span<const std::string_view> args) {
+  // Every argument is checked before any is acted on, so a mistake is never hidden behind a
+  // --help that happens to come first.
+  bool help = false;
+  bool version = false;
+  bool options_ended = false;
+  for (const std::string_view arg : args) {
+    if (!options_ended && arg == "--") {
+      options_ended = true;
+    } else if (!options_ended && (arg == "--help" || arg == "-h")) {
+      help = true;
+    } else if (!options_ended && arg == "--version") {
+      version = true;
+    } else if (!options_ended && arg.size() > 1 && arg.front() == '-') {
+      return usage_error("unknown option", arg);
+    } else {
+      // The window shows one built-in document: there is nothing a file or URL could name.
+      return usage_error("unexpected argument", arg);
+    }
+  }
+  if (help) return CliAction::kHelp;
+  if (version) return CliAction::kVersion;
+  return CliAction::kRun;
+}
+
+std::string usage_text() {
+  return "Usage: " + program_name() + " [OPTION...]\n" +
+         "Opens the SAI Velquor diagnostic assistant for Orvane UPS units (SAI) in a window.\n"
+         "\n"
+         "Options:\n"
+         "  -h, --help                show this help and exit\n"
+         "      --version             show the name and version and exit\n"
+         "\n"
+         "GTK options:\n"
+         "      --display=DISPLAY     X display to use\n"
+         "      --class=CLASS         program class as used by the window manager\n"
+         "      --gtk-module=MODULES  load additional GTK modules\n"
+         "      --g-fatal-warnings    make all warnings fatal\n"
+         "\n"
+         "Exit status: 0 when the window is closed, 2 for a command line that cannot be used,\n"
+         "101 when the application cannot start or fails while running (for example without a\n"
+         "display).\n";
+}
+
+std::string version_text() {
+  return program_name() + " " + std::string(app_config().version) + "\n";
+}
+
+}  // namespace sai
