@@ -88,7 +88,7 @@ test('a page script calling greet gets its greeting, and bad calls are rejected 
   assert.deepEqual(results.openPath, { error: 'command "plugin:opener|open_path" is not allowed for window "main"' });
   assert.match(results.outOfScope.error, /is not in the allowed scope/);
   assert.match(results.namedProgram.error, /opening with the program "xterm" is not allowed/);
-  assert.deepEqual(results.version, { value: '0.1.0' });
+  assert.deepEqual(results.version, { value: '1.0.0' });
   assert.deepEqual(await recordedUrls(1000), [], 'no refused call opened anything');
 });
 

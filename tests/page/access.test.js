@@ -1,0 +1,201 @@
+// Keyboard, screen reader and low vision: axe-core over every state and language, the keyboard
+// walk with focus visible and clear of the top bar, reduced motion, and the printed diagnosis.
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const path = require('node:path');
+const { createHarness, ROOT } = require('./harness');
+const { chooseModel, diagnose } = require('./drive');
+
+const AXE = path.join(ROOT, 'node_modules', 'axe-core', 'axe.min.js');
+const AXE_TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'];
+const LANGS = ['es', 'en', 'pt'];
+
+let h;
+before(async () => { h = await createHarness(); });
+after(() => h.close());
+
+// Violations of the page as it stands, with every animation frozen at the given fraction of its
+// cycle (0: lit, 0.5: the dim phase of a blink).
+async function axeViolations(page, phase) {
+  if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.addScriptTag({ path: AXE });
+  await page.evaluate((p) => document.getAnimations().forEach((a) => {
+    // A transition in flight is a state change, not a phase: let it end.
+    if (typeof CSSTransition === 'function' && a instanceof CSSTransition) {
+      a.finish();
+      return;
+    }
+    a.pause();
+    const d = a.effect && a.effect.getComputedTiming().duration;
+    a.currentTime = typeof d === 'number' ? d * p : 0;
+  }), phase);
+  const result = await page.evaluate((tags) => window.axe.run(document, { runOnly: { type: 'tag', values: tags } }), AXE_TAGS);
+  return result.violations.map((v) => `${v.id}: ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(' | ')}`);
+}
+
+async function assertClean(page, what) {
+  for (const phase of [0, 0.5]) assert.deepEqual(await axeViolations(page, phase), [], `${what} (phase ${phase})`);
+}
+
+const RESULTS = [
+  ['OV-VF3113-10K-V.10', 'error', '14'],
+  ['OV-MRV-900RG', 'led', 'led-lowbat'],
+  ['OV-VF3113-10K-V.10', 'alert', '01'],
+  ['OV-VF3113-10K-V.10', 'symptom', 's-epo'],
+];
+
+for (const lang of LANGS) {
+  test(`axe finds nothing at start, on results, inner tabs and help panes (${lang})`, async () => {
+    const page = await h.open({ lang, width: 1280, height: 900 });
+    await assertClean(page, 'start');
+    for (const [ref, type, key] of RESULTS) {
+      await diagnose(page, ref, type, key);
+      await assertClean(page, `${ref} ${type} ${key}`);
+    }
+    for (const ref of ['OV-VF3113-10K-V.10', 'OV-MRV-900RG']) {
+      await chooseModel(page, ref);
+      for (const tab of ['info', 'notas', 'guia', 'diag']) {
+        if (!(await page.isVisible(`.tab-btn[data-tab="${tab}"]`))) continue;
+        await page.click(`.tab-btn[data-tab="${tab}"]`);
+        await assertClean(page, `${ref} tab ${tab}`);
+      }
+    }
+    await page.click('.topbar-tab[data-section="ayuda"]');
+    for (const tab of ['intro', 'howto', 'cases', 'glossary', 'faq']) {
+      await page.click(`.help-tab[data-help-tab="${tab}"]`);
+      await assertClean(page, `help ${tab}`);
+    }
+    assert.deepEqual(page.pageErrors, []);
+  });
+}
+
+// Where the focused element is, against the bottom of the top bar while the bar sticks.
+function focusBox(page) {
+  return page.evaluate(() => {
+    const el = document.activeElement;
+    const bar = document.querySelector('.topbar');
+    const sticky = getComputedStyle(bar).position === 'sticky';
+    const box = (el.matches('input[type="radio"]') ? el.nextElementSibling : el).getBoundingClientRect();
+    const style = getComputedStyle(el.matches('input[type="radio"]') ? el.nextElementSibling : el);
+    return {
+      id: el.id || el.className,
+      top: box.top,
+      bottom: box.bottom,
+      barBottom: sticky ? bar.getBoundingClientRect().bottom : 0,
+      outline: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2,
+      viewport: window.innerHeight,
+    };
+  });
+}
+
+async function tabTo(page, predicate, limit = 60) {
+  for (let i = 0; i < limit; i++) {
+    await page.keyboard.press('Tab');
+    if (await page.evaluate(predicate)) return;
+  }
+  throw new Error('not reached by Tab: ' + predicate);
+}
+
+for (const [width, height] of [[800, 600], [1280, 900]]) {
+  test(`the keyboard walk keeps focus visible and below the top bar at ${width} x ${height}`, async () => {
+    const page = await h.open({ lang: 'es', width, height });
+    const check = async (what) => {
+      const f = await focusBox(page);
+      assert.ok(f.outline, `${what}: focus indicator on ${f.id}`);
+      assert.ok(f.top >= f.barBottom - 1 && f.bottom <= f.viewport + 1, `${what}: ${JSON.stringify(f)}`);
+    };
+    await tabTo(page, () => document.activeElement.id === 'model-select');
+    await check('model list');
+    await page.keyboard.press('End');
+    await page.selectOption('#model-select', 'OV-VF3113-10K-V.10');
+    await tabTo(page, () => document.activeElement.name === 'qtype');
+    await check('query type');
+    await page.keyboard.press('Space');
+    await tabTo(page, () => document.activeElement.id === 'value-select');
+    await check('value list');
+    await page.selectOption('#value-select', '14');
+    await tabTo(page, () => document.activeElement.id === 'btn-diag');
+    await check('diagnose button');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'result-title');
+    await page.waitForFunction(() => document.getElementById('announcer').textContent.includes('Cortocircuito'));
+    await tabTo(page, () => document.activeElement.id === 'btn-new');
+    await check('new diagnosis');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.evaluate(() => document.activeElement.name), 'qtype', 'focus after a reset');
+    // Tab rows: arrows move the selection, Home and End jump to the ends.
+    await page.focus('.tab-btn[data-tab="diag"]');
+    await page.keyboard.press('ArrowRight');
+    assert.deepEqual(await page.evaluate(() => [document.activeElement.dataset.tab, document.activeElement.getAttribute('aria-selected')]), ['info', 'true']);
+    await check('inner tab');
+    await page.keyboard.press('End');
+    await page.keyboard.press('Home');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.tab), 'diag');
+    await page.focus('.topbar-tab[data-section="diagnostico"]');
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await page.isVisible('#help-root .help-section'), true);
+    await page.focus('.help-tab[data-help-tab="intro"]');
+    await page.keyboard.press('End');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.helpTab), 'faq');
+    await page.focus('.lang-btn[data-lang="en"]');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.getAttribute('.lang-btn[data-lang="en"]', 'aria-pressed'), 'true');
+    await page.waitForFunction(() => document.getElementById('announcer').textContent === 'Language: English');
+    assert.deepEqual(page.pageErrors, []);
+  });
+}
+
+test('the top bar stops sticking on a short window and scroll targets stop below it on a tall one', async () => {
+  const short = await h.open({ lang: 'es', width: 800, height: 600 });
+  assert.equal(await short.$eval('.topbar', (e) => getComputedStyle(e).position), 'static');
+  const tall = await h.open({ lang: 'es', width: 1280, height: 900 });
+  assert.equal(await tall.$eval('.topbar', (e) => getComputedStyle(e).position), 'sticky');
+  const [pad, bar] = await tall.evaluate(() => [parseFloat(getComputedStyle(document.documentElement).scrollPaddingTop),
+    document.querySelector('.topbar').offsetHeight]);
+  assert.ok(pad >= bar, `scroll-padding-top ${pad} under a bar of ${bar}`);
+});
+
+test('under reduced motion nothing animates and blinking parts say so in words', async () => {
+  const page = await h.open({ lang: 'en', width: 1280, height: 900 });
+  await page.emulateMedia({ reducedMotion: 'reduce' });
+  await diagnose(page, 'OV-VF3113-10K-V.10', 'error', '14');
+  const seen = await page.evaluate(() => ({
+    running: document.getAnimations().filter((a) => a.playState === 'running').length,
+    word: getComputedStyle(document.querySelector('.result-hero .blink-word')).display !== 'none',
+    text: document.querySelector('.result-hero .blink-word').textContent,
+    opacity: getComputedStyle(document.querySelector('.result-hero .lcd')).opacity,
+  }));
+  assert.deepEqual(seen, { running: 0, word: true, text: 'blinking', opacity: '1' });
+});
+
+test('the text size control enlarges the page without sideways scrolling and is remembered', async () => {
+  const page = await h.open({ lang: 'es', width: 800, height: 600 });
+  await page.click('.text-size-btn[data-text-size="130"]');
+  const [zoom, overflow, stored] = await page.evaluate(() => [getComputedStyle(document.body).zoom,
+    document.documentElement.scrollWidth - document.documentElement.clientWidth, localStorage.getItem('orvane-sai-text-size')]);
+  assert.deepEqual([zoom, overflow <= 0, stored], ['1.3', true, '130']);
+  await page.reload({ waitUntil: 'domcontentloaded' });
+  assert.equal(await page.getAttribute('.text-size-btn[data-text-size="130"]', 'aria-pressed'), 'true');
+});
+
+test('the filter hint names the chosen model when the filter hides it', async () => {
+  const page = await h.open({ lang: 'en' });
+  await chooseModel(page, 'OV-MRV-650');
+  await page.fill('#model-search', 'VF33');
+  assert.match(await page.textContent('#filter-hint'), /The filter hides the chosen model, OV-MRV-650, which stays selected\./);
+});
+
+test('the printed diagnosis starts with what was asked, shows its pictures and fits on two pages', async () => {
+  const page = await h.open({ lang: 'en', width: 1280, height: 900 });
+  await diagnose(page, 'OV-VF-1K-LCD-V.10', 'alert', 'NC');
+  await page.evaluate(() => document.fonts.ready);
+  await page.emulateMedia({ media: 'print' });
+  // What the print buttons trigger before the dialog; headless printing goes through page.pdf.
+  await page.evaluate(() => { window.dispatchEvent(new Event('beforeprint')); document.body.classList.add('print-result-only'); });
+  await page.waitForFunction(() => [...document.querySelectorAll('#result-section img')].every((i) => i.complete && i.naturalWidth > 0));
+  const header = await page.textContent('#print-header');
+  assert.match(header, /^OV-VF-1K-LCD-V\.10 · .+ — Query: LCD alert · NC — .+ — Diagnosis printed on .+\d/);
+  const pdf = await page.pdf({ format: 'A4', printBackground: false });
+  const pages = (pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length;
+  assert.ok(pages >= 1 && pages <= 2, `${pages} pages`);
+  assert.match(pdf.toString('latin1'), /\/Subtype\s*\/Image/);
+});
