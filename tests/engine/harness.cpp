@@ -11,6 +11,7 @@
 // With a window, one JSON object per line:
 //   in:  {"eval": "<async function body>"}  -> out: {"ok": true, "value": ...}
 //                                               or {"ok": false, "error": "..."}
+//        {"eval": "...", "world": "<name>"} the same in the named script world of the page
 //        {"zoom": true}                     -> out: {"zoom": <web view zoom level>}
 //        {"close": true}                    -> closes the window as the window manager would
 //   out: {"loaded": "<uri>", "startupEnd": E, "timeOrigin": T, ...} after every finished load,
@@ -88,8 +89,10 @@ void run_command(const std::string& line) {
   const auto command = nlohmann::json::parse(line, nullptr, false);
   if (command.is_object() && command.contains("eval") && command["eval"].is_string() && g_view) {
     const std::string body = command["eval"].get<std::string>();
-    webkit_web_view_call_async_javascript_function(g_view, body.c_str(), -1, nullptr, nullptr,
-                                                   nullptr, nullptr, on_evaluated, nullptr);
+    const std::string world = command.value("world", std::string());
+    webkit_web_view_call_async_javascript_function(g_view, body.c_str(), -1, nullptr,
+                                                   world.empty() ? nullptr : world.c_str(), nullptr,
+                                                   nullptr, on_evaluated, nullptr);
   } else if (command.is_object() && command.contains("zoom") && g_view) {
     emit({{"zoom", webkit_web_view_get_zoom_level(g_view)}});
   } else if (command.is_object() && command.contains("close") && g_window) {
