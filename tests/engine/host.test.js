@@ -135,6 +135,12 @@ test('Ctrl with plus, minus or the wheel leaves the zoom unchanged', async () =>
   }
 });
 
+// What the host itself wrote on standard error: the libraries' own GLib-style warnings (the
+// accessibility bus that Xvfb lacks) are left out.
+function hostLines(stderr) {
+  return stderr.split('\n').filter((line) => line && !/^(\*\* )?\([\w-]+:\d+\): /.test(line));
+}
+
 // A display of the test's own, so that it can be taken away: Xvfb writes its number when ready.
 function startDisplay() {
   const server = spawn('Xvfb', ['-displayfd', '3', '-nolisten', 'tcp', '-screen', '0', '1024x768x24'],
@@ -156,7 +162,7 @@ test('losing the display ends the host with 101 and one line', async () => {
     await h.loaded();
     display.server.kill('SIGKILL');
     assert.equal(await exitOf(h.child), 101);
-    assert.equal(h.stderr(), `error while running the application: lost the connection to the display ${display.name}\n`);
+    assert.deepEqual(hostLines(h.stderr()), [`error while running the application: lost the connection to the display ${display.name}`]);
   } finally {
     h.child.kill();
     display.server.kill('SIGKILL');
@@ -183,7 +189,7 @@ test('a crashed web process gets the document again with its language, and a cra
     await h.loaded(() => true, 30000, { after: loads });
     process.kill(webProcessPid(h.pid), 'SIGKILL');
     assert.equal(await exitOf(h.child), 101);
-    assert.equal(h.stderr(), 'error while running the application: the web process ended abnormally 3 times within 60 s\n');
+    assert.deepEqual(hostLines(h.stderr()), ['error while running the application: the web process ended abnormally 3 times within 60 s']);
   } finally {
     h.child.kill();
   }
