@@ -43,9 +43,13 @@ ExitOutcome run(RunDependencies deps) {
 
   if (auto failure = deps.shell.run(app, context->value())) {
     if (failure->during_setup) return {kFatalExitStatus, "Failed to setup app: " + failure->reason};
-    return {kFatalExitStatus, "error while running the application: " + failure->reason};
+    return {kFatalExitStatus, running_failure_line(failure->reason)};
   }
   return {0, ""};
+}
+
+std::string running_failure_line(std::string_view reason) {
+  return "error while running the application: " + std::string(reason);
 }
 
 }  // namespace sai

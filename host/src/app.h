@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app_context.h"
 #include "application.h"
@@ -48,5 +49,9 @@ struct RunDependencies {
 Result<AppContext> generated_context(const Application& app);
 
 ExitOutcome run(RunDependencies deps);
+
+// The one line for standard error when the application fails while running; the shell uses it
+// too where the failure (losing the display) leaves no way back to main.
+std::string running_failure_line(std::string_view reason);
 
 }  // namespace sai

@@ -26,6 +26,7 @@ Result<AppContext> build_context(const ContextParts& parts) {
   if (parts.config->global_page_api) {
     scripts.push_back(page_api_script());
     scripts.insert(scripts.end(), parts.plugin_scripts.begin(), parts.plugin_scripts.end());
+    scripts.push_back(page_api_seal_script());
   }
   return AppContext{
       .config = parts.config,
@@ -34,7 +35,6 @@ Result<AppContext> build_context(const ContextParts& parts) {
       .page_scripts = std::move(scripts),
       .bridge_relay = bridge_relay_script(),
       .icon = parts.icon,
-      .package = {parts.config->product_name, parts.config->version},
   };
 }
 

@@ -13,19 +13,14 @@
 
 namespace sai {
 
-struct PackageInfo {
-  std::string_view name;
-  std::string_view version;
-};
-
 struct AppContext {
   const AppConfig* config;
   AssetStore assets;
   PermissionList permissions;
-  std::vector<std::string_view> page_scripts;  // page API object first, then the plug-ins' scripts
+  // The page API object first, then the plug-ins' scripts, then the script that freezes the object.
+  std::vector<std::string_view> page_scripts;
   std::string_view bridge_relay;
   WindowIcon icon;
-  PackageInfo package;
 };
 
 struct ContextParts {

@@ -1,5 +1,7 @@
 #include "application.h"
 
+#include "quote_text.h"
+
 namespace sai {
 namespace {
 
@@ -7,31 +9,32 @@ constexpr std::string_view kPluginPrefix = "plugin:";
 
 }  // namespace
 
-Reply Application::dispatch(const BridgeRequest& request, const CallContext& context) const {
+void Application::dispatch(const BridgeRequest& request, const CallContext& context,
+                           ReplySink done) const {
   const std::string_view command = request.command;
   if (command.substr(0, kPluginPrefix.size()) == kPluginPrefix) {
     if (!context.permissions.allows(context.window, command))
-      return Error{"command \"" + request.command + "\" is not allowed for window \"" +
-                   std::string(context.window) + "\""};
+      return done(Error{"command " + quote_text(command) + " is not allowed for window " +
+                        quote_text(context.window)});
     const std::string_view rest = command.substr(kPluginPrefix.size());
     const std::size_t bar = rest.find('|');
     if (bar != std::string_view::npos) {
-      for (const auto& plugin : plugins_) {
-        if (plugin->name() != rest.substr(0, bar)) continue;
-        if (auto reply = plugin->call(rest.substr(bar + 1), request.args, context))
-          return std::move(*reply);
-      }
+      for (const auto& plugin : plugins_)
+        if (plugin->name() == rest.substr(0, bar) &&
+            plugin->call(rest.substr(bar + 1), request.args, context, done))
+          return;
     }
   } else if (handler_) {
-    if (auto reply = handler_(command, request.args)) return std::move(*reply);
+    if (auto reply = handler_(command, request.args)) return done(std::move(*reply));
   }
-  return Error{"command \"" + request.command + "\" is not served"};
+  done(Error{"command " + quote_text(command) + " is not served"});
 }
 
-Reply Application::handle_message(std::string_view message, const CallContext& context) const {
+void Application::handle_message(std::string_view message, const CallContext& context,
+                                 ReplySink done) const {
   auto request = parse_bridge_message(message);
-  if (!request) return request.error();
-  return dispatch(request.value(), context);
+  if (!request) return done(request.error());
+  dispatch(request.value(), context, std::move(done));
 }
 
 std::vector<std::string_view> Application::plugin_page_scripts() const {

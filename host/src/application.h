@@ -17,6 +17,9 @@
 namespace sai {
 
 using Reply = Result<nlohmann::json>;
+// Receives the answer to one call, exactly once: at once, or later from the event loop for
+// operations that wait on the system.
+using ReplySink = std::function<void(Reply)>;
 
 struct CallContext {
   std::string_view window;
@@ -30,9 +33,10 @@ class Plugin {
   virtual std::string_view name() const = 0;
   // Scripts injected into the window's pages after the page API object, in this order.
   virtual std::vector<std::string_view> page_scripts() const { return {}; }
-  // Nothing when the plug-in has no such operation.
-  virtual std::optional<Reply> call(std::string_view operation, const nlohmann::json& args,
-                                    const CallContext& context) = 0;
+  // Answers through `done`; false (and `done` untouched) when the plug-in has no such operation.
+  // `context` is valid during the call only.
+  virtual bool call(std::string_view operation, const nlohmann::json& args,
+                    const CallContext& context, ReplySink& done) = 0;
 };
 
 // Nothing when the handler serves no such command.
@@ -44,9 +48,9 @@ class Application {
   Application(std::vector<std::unique_ptr<Plugin>> plugins, CommandHandler handler)
       : plugins_(std::move(plugins)), handler_(std::move(handler)) {}
 
-  Reply dispatch(const BridgeRequest& request, const CallContext& context) const;
+  void dispatch(const BridgeRequest& request, const CallContext& context, ReplySink done) const;
   // Parses a raw bridge message and dispatches it; malformed messages are rejected.
-  Reply handle_message(std::string_view message, const CallContext& context) const;
+  void handle_message(std::string_view message, const CallContext& context, ReplySink done) const;
   std::vector<std::string_view> plugin_page_scripts() const;
 
  private:

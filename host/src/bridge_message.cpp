@@ -1,5 +1,7 @@
 #include "bridge_message.h"
 
+#include "quote_text.h"
+
 namespace sai {
 namespace {
 
@@ -42,7 +44,7 @@ Result<BridgeRequest> parse_bridge_message(std::string_view text) {
   } else if (args->is_object()) {
     request.args = std::move(*args);
   } else {
-    return Error{"command \"" + request.command + "\": arguments must be an object"};
+    return Error{"command " + quote_text(request.command) + ": arguments must be an object"};
   }
   return request;
 }

@@ -1,5 +1,7 @@
 #include "config.h"
 
+#include <string>
+
 namespace sai {
 namespace {
 
@@ -17,7 +19,6 @@ constexpr WindowConfig kWindows[] = {{
     .always_on_top = false,
     .zoom_hotkeys = false,
     .page_scripts = true,
-    .private_browsing = false,
 }};
 
 constexpr AppConfig kConfig = {
@@ -26,11 +27,9 @@ constexpr AppConfig kConfig = {
     .identifier = "com.orvane.saivelquor",
     .package_name = "sai-tools-orvane",
     .windows = kWindows,
-    .content_security_policy = std::nullopt,
     .global_page_api = true,
     .opener_link_click_script = true,
     .origin_scheme = "app",
-    .origin_host = "localhost",
     .preload_document = true,
 };
 
@@ -38,7 +37,10 @@ constexpr AppConfig kConfig = {
 
 const AppConfig& app_config() { return kConfig; }
 
-std::string_view private_origin() { return "app://localhost"; }
+std::string_view private_origin() {
+  static const std::string origin = std::string(kConfig.origin_scheme) + "://localhost";
+  return origin;
+}
 
 }  // namespace sai
 

@@ -1,7 +1,6 @@
 // The application configuration, fixed at build time; nothing is read at run time.
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string_view>
 
@@ -21,7 +20,6 @@ struct WindowConfig {
   bool always_on_top;
   bool zoom_hotkeys;
   bool page_scripts;
-  bool private_browsing;
 };
 
 struct AppConfig {
@@ -30,11 +28,11 @@ struct AppConfig {
   std::string_view identifier;  // names the per-user profile folder of the web view
   std::string_view package_name;
   std::span<const WindowConfig> windows;
-  std::optional<std::string_view> content_security_policy;
   bool global_page_api;
   bool opener_link_click_script;
+  // The private origin is "<scheme>://localhost": a custom scheme of the web view, private to
+  // the application, whose host part only has to be the same everywhere.
   std::string_view origin_scheme;
-  std::string_view origin_host;
   // Hand the decompressed index.html to the web view with the origin's URL as its base (about
   // half the start-up time) instead of letting the web view request it from the scheme handler.
   bool preload_document;
@@ -42,7 +40,7 @@ struct AppConfig {
 
 const AppConfig& app_config();
 
-// "app://localhost"
+// "app://localhost", from the configuration's scheme.
 std::string_view private_origin();
 
 }  // namespace sai

@@ -5,20 +5,22 @@
 
 #include "config.h"
 #include "page_scripts.h"
+#include "quote_text.h"
 #include "url_scope.h"
 
 namespace sai {
 namespace {
+
+std::string command_text(std::string_view command) { return "command " + quote_text(command); }
 
 // A text argument, or an error naming the command and the key.
 Result<std::string> text_arg(const nlohmann::json& args, std::string_view command,
                              std::string_view key) {
   const auto value = args.find(key);
   if (value == args.end())
-    return Error{"command \"" + std::string(command) + "\": missing key \"" + std::string(key) + "\""};
+    return Error{command_text(command) + ": missing key " + quote_text(key)};
   if (!value->is_string())
-    return Error{"command \"" + std::string(command) + "\": key \"" + std::string(key) +
-                 "\" must be a text"};
+    return Error{command_text(command) + ": key " + quote_text(key) + " must be a text"};
   return value->get<std::string>();
 }
 
@@ -26,21 +28,20 @@ Result<std::string> text_arg(const nlohmann::json& args, std::string_view comman
 Status check_program(const nlohmann::json& args, std::string_view command) {
   const auto with = args.find("with");
   if (with == args.end() || with->is_null()) return ok_status();
-  if (!with->is_string())
-    return Error{"command \"" + std::string(command) + "\": key \"with\" must be a text"};
+  if (!with->is_string()) return Error{command_text(command) + ": key \"with\" must be a text"};
   const auto allowed = opener_program_allow_list();
   if (std::find(allowed.begin(), allowed.end(), with->get<std::string>()) == allowed.end())
-    return Error{"command \"" + std::string(command) + "\": opening with the program \"" +
-                 with->get<std::string>() + "\" is not allowed"};
+    return Error{command_text(command) + ": opening with the program " +
+                 quote_text(with->get<std::string>()) + " is not allowed"};
   return ok_status();
 }
 
 Status check_local_path(const std::string& path, std::string_view command) {
   if (path.find('\0') != std::string::npos || !std::filesystem::path(path).is_absolute())
-    return Error{"command \"" + std::string(command) + "\": \"" + path + "\" is not an absolute path"};
+    return Error{command_text(command) + ": " + quote_text(path) + " is not an absolute path"};
   std::error_code error;
   if (!std::filesystem::exists(path, error))
-    return Error{"command \"" + std::string(command) + "\": \"" + path + "\" does not exist"};
+    return Error{command_text(command) + ": " + quote_text(path) + " does not exist"};
   return ok_status();
 }
 
@@ -63,60 +64,80 @@ std::vector<std::string_view> OpenerPlugin::page_scripts() const {
   return scripts;
 }
 
-std::optional<Reply> OpenerPlugin::call(std::string_view operation, const nlohmann::json& args,
-                                        const CallContext& context) {
-  if (operation == "open_url") return open_url(args, context);
-  if (operation == "reveal_item_in_dir") return reveal_item_in_dir(args);
-  if (operation == "open_path") return open_path(args, context);
-  return std::nullopt;
+bool OpenerPlugin::call(std::string_view operation, const nlohmann::json& args,
+                        const CallContext& context, ReplySink& done) {
+  if (operation == "open_url") {
+    done(open_url(args, context));
+  } else if (operation == "reveal_item_in_dir") {
+    reveal_item_in_dir(args, std::move(done));
+  } else if (operation == "open_path") {
+    done(open_path(args, context));
+  } else {
+    return false;
+  }
+  return true;
 }
 
+// The scope is matched against the normalised form, and the same form goes to the system: a
+// string that parses one way for the check and another way for the launch never gets through.
 Reply OpenerPlugin::open_url(const nlohmann::json& args, const CallContext& context) {
   auto url = text_arg(args, kOpenUrl, "url");
   if (!url) return url.error();
-  if (!url_in_scope(url.value(), context.permissions.url_scope(context.window)))
-    return Error{"command \"" + std::string(kOpenUrl) + "\": the URL \"" + url.value() +
-                 "\" is not in the allowed scope"};
+  auto normalised = normalise_url(url.value());
+  if (!normalised)
+    return Error{command_text(kOpenUrl) + ": the URL " + quote_text(url.value()) + " is refused: " +
+                 normalised.error().message};
+  if (!url_in_scope(normalised.value(), context.permissions.url_scope(context.window)))
+    return Error{command_text(kOpenUrl) + ": the URL " + quote_text(normalised.value()) +
+                 " is not in the allowed scope"};
   if (auto program = check_program(args, kOpenUrl); !program) return program.error();
-  return done(system_->open_uri(url.value()));
+  return done(system_->open_uri(normalised.value()));
 }
 
-Reply OpenerPlugin::reveal_item_in_dir(const nlohmann::json& args) {
+void OpenerPlugin::reveal_item_in_dir(const nlohmann::json& args, ReplySink reply) {
   std::vector<std::string> paths;
   if (args.contains("paths")) {
     const auto& list = args["paths"];
     if (!list.is_array() || list.empty() ||
         !std::all_of(list.begin(), list.end(), [](const auto& p) { return p.is_string(); }))
-      return Error{"command \"" + std::string(kReveal) + "\": key \"paths\" must be a list of texts"};
+      return reply(Error{command_text(kReveal) + ": key \"paths\" must be a list of texts"});
     for (const auto& p : list) paths.push_back(p.get<std::string>());
   } else {
     auto path = text_arg(args, kReveal, "path");
-    if (!path) return path.error();
+    if (!path) return reply(path.error());
     paths.push_back(path.value());
   }
   for (const auto& path : paths)
-    if (auto checked = check_local_path(path, kReveal); !checked) return checked.error();
-  if (system_->show_in_file_manager(paths)) return nlohmann::json(nullptr);
-  // No file manager answers the desktop's D-Bus interface: show the folder that holds the item.
-  return done(system_->open_folder(std::filesystem::path(paths.front()).parent_path().string()));
+    if (auto checked = check_local_path(path, kReveal); !checked) return reply(checked.error());
+  // Only when the file manager cannot show the items: open the folder that holds the first one.
+  const std::string folder = std::filesystem::path(paths.front()).parent_path().string();
+  system_->show_in_file_manager(
+      std::move(paths), [system = system_, folder, reply = std::move(reply)](Status shown) {
+        reply(shown ? Reply(nlohmann::json(nullptr)) : done(system->open_folder(folder)));
+      });
 }
 
 Reply OpenerPlugin::open_path(const nlohmann::json& args, const CallContext& context) {
   auto path = text_arg(args, kOpenPath, "path");
   if (!path) return path.error();
   if (!url_in_scope(path.value(), context.permissions.path_scope(context.window)))
-    return Error{"command \"" + std::string(kOpenPath) + "\": the path \"" + path.value() +
-                 "\" is not in the allowed scope"};
+    return Error{command_text(kOpenPath) + ": the path " + quote_text(path.value()) +
+                 " is not in the allowed scope"};
   if (auto program = check_program(args, kOpenPath); !program) return program.error();
   if (auto checked = check_local_path(path.value(), kOpenPath); !checked) return checked.error();
   return done(system_->open_path(path.value()));
 }
 
-std::optional<Reply> AppInfoPlugin::call(std::string_view operation, const nlohmann::json&,
-                                         const CallContext&) {
-  if (operation == "name") return nlohmann::json(std::string(app_config().product_name));
-  if (operation == "version") return nlohmann::json(std::string(app_config().version));
-  return std::nullopt;
+bool AppInfoPlugin::call(std::string_view operation, const nlohmann::json&, const CallContext&,
+                         ReplySink& done) {
+  if (operation == "name") {
+    done(nlohmann::json(std::string(app_config().product_name)));
+  } else if (operation == "version") {
+    done(nlohmann::json(std::string(app_config().version)));
+  } else {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace sai

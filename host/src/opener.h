@@ -3,10 +3,12 @@
 // the calling window's scopes here; the system calls themselves sit behind SystemOpener.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "application.h"
 #include "result.h"
@@ -15,9 +17,13 @@ namespace sai {
 
 class SystemOpener {
  public:
+  using StatusSink = std::function<void(Status)>;
+
   virtual ~SystemOpener() = default;
   virtual Status open_uri(const std::string& uri) = 0;
-  virtual Status show_in_file_manager(std::span<const std::string> paths) = 0;
+  // The file manager may take seconds to start: it answers through `done`, after this returns
+  // when it has to wait, so the window never blocks on it.
+  virtual void show_in_file_manager(std::vector<std::string> paths, StatusSink done) = 0;
   virtual Status open_folder(const std::string& path) = 0;
   virtual Status open_path(const std::string& path) = 0;
 };
@@ -33,12 +39,12 @@ class OpenerPlugin : public Plugin {
 
   std::string_view name() const override { return "opener"; }
   std::vector<std::string_view> page_scripts() const override;
-  std::optional<Reply> call(std::string_view operation, const nlohmann::json& args,
-                            const CallContext& context) override;
+  bool call(std::string_view operation, const nlohmann::json& args, const CallContext& context,
+            ReplySink& done) override;
 
  private:
   Reply open_url(const nlohmann::json& args, const CallContext& context);
-  Reply reveal_item_in_dir(const nlohmann::json& args);
+  void reveal_item_in_dir(const nlohmann::json& args, ReplySink done);
   Reply open_path(const nlohmann::json& args, const CallContext& context);
 
   std::shared_ptr<SystemOpener> system_;
@@ -49,8 +55,8 @@ class OpenerPlugin : public Plugin {
 class AppInfoPlugin : public Plugin {
  public:
   std::string_view name() const override { return "app"; }
-  std::optional<Reply> call(std::string_view operation, const nlohmann::json& args,
-                            const CallContext& context) override;
+  bool call(std::string_view operation, const nlohmann::json& args, const CallContext& context,
+            ReplySink& done) override;
 };
 
 }  // namespace sai

@@ -5,7 +5,9 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
-const { sleep, makeProfile, removeProfile, x, findWindow, windowInfo, startHarness } = require('./engine');
+const {
+  makeProfile, removeProfile, x, findWindow, windowInfo, startHarness, fileAppears, peakMemoryKiB, resetPeakMemory,
+} = require('./engine');
 
 let h;
 let profile;
@@ -14,12 +16,15 @@ let remote;
 let recorded;
 
 // A browser stand-in registered as the default handler of http and https in the profile: it
-// writes the argument it was started with, and beside it the start-up switches it inherited.
+// writes the start-up switches it inherited, then adds the argument it was started with to the
+// list of opened URLs.
 function registerRecorder(p) {
   recorded = path.join(p.root, 'opened.txt');
   const recorder = path.join(p.root, 'record-url');
+  // The list is replaced whole (written beside it, then renamed), so it never shows half written.
   fs.writeFileSync(recorder, `#!/bin/sh\nprintf '%s %s\\n' "\${GDK_GL-unset}" "\${WEBKIT_DISABLE_DMABUF_RENDERER-unset}" > '${recorded}.env'\n`
-    + `printf '%s\\n' "$1" >> '${recorded}'\n`, { mode: 0o755 });
+    + `{ cat '${recorded}' 2>/dev/null; printf '%s\\n' "$1"; } > '${recorded}.new' && mv '${recorded}.new' '${recorded}'\n`,
+  { mode: 0o755 });
   const apps = path.join(p.data, 'applications');
   fs.mkdirSync(apps, { recursive: true });
   fs.writeFileSync(path.join(apps, 'sai-test-browser.desktop'), [
@@ -31,13 +36,9 @@ function registerRecorder(p) {
   fs.writeFileSync(path.join(p.config, 'mimeapps.list'), defaults);
 }
 
-async function recordedUrls(timeoutMs = 15000) {
-  const end = Date.now() + timeoutMs;
-  while (Date.now() < end) {
-    if (fs.existsSync(recorded)) return fs.readFileSync(recorded, 'utf8').split('\n').filter(Boolean);
-    await sleep(200);
-  }
-  return [];
+// What the stand-in recorded; its environment file is written first, the URL list last.
+function recordedUrls() {
+  return fs.existsSync(recorded) ? fs.readFileSync(recorded, 'utf8').split('\n').filter(Boolean) : [];
 }
 
 before(async () => {
@@ -89,11 +90,14 @@ test('a page script calling greet gets its greeting, and bad calls are rejected 
   assert.match(results.outOfScope.error, /is not in the allowed scope/);
   assert.match(results.namedProgram.error, /opening with the program "xterm" is not allowed/);
   assert.deepEqual(results.version, { value: '1.0.0' });
-  assert.deepEqual(await recordedUrls(1000), [], 'no refused call opened anything');
+  // Refusals answer before anything is started, so nothing can still be on its way.
+  assert.deepEqual(recordedUrls(), [], 'no refused call opened anything');
 });
 
 test('a click on the footer link hands exactly its URL to the https handler and the page stays', async () => {
   const link = await h.eval(`
+    window.__footerClick = new Promise((resolve) => window.addEventListener('click',
+      (event) => resolve({ prevented: event.defaultPrevented }), { once: true }));
     const a = document.querySelector('footer a[target="_blank"]');
     a.scrollIntoView({ block: 'center', behavior: 'instant' });
     await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
@@ -102,36 +106,101 @@ test('a click on the footer link hands exactly its URL to the https handler and 
   assert.match(link.href, /^https:\/\//);
   const id = await findWindow();
   const origin = windowInfo(id);
+  const opened = fileAppears(recorded, 15000);
   x('xdotool', ['mousemove', String(origin.x + link.x), String(origin.y + link.y), 'click', '1']);
-  assert.deepEqual(await recordedUrls(), [link.href]);
+  // The click reached the page and the link-click script took it from the web view.
+  assert.deepEqual(await h.eval('return await window.__footerClick'), { prevented: true });
+  assert.equal(await h.eval('return location.href'), 'app://localhost/index.html');
+  assert.ok(await opened, 'the https handler was started');
+  assert.deepEqual(recordedUrls(), [link.href]);
   // The shell's start-up switches are its own.
   assert.equal(fs.readFileSync(`${recorded}.env`, 'utf8'), 'unset unset\n');
-  await sleep(500);
-  assert.equal(await h.eval('return location.href'), 'app://localhost/index.html');
 });
 
 test('a frame of another origin gets no page API and its bridge messages are dropped', async () => {
   const seen = await h.eval(`
     const replies = [];
-    let report = null;
-    window.addEventListener('message', (event) => {
-      if (event.data && event.data.type === 'sai-host:reply') replies.push(event.data.id);
-      if (event.data && event.data.frameReport) report = event.data.frameReport;
+    let reported;
+    const report = new Promise((resolve) => { reported = resolve; });
+    const sentinelAnswered = new Promise((resolve) => {
+      window.addEventListener('message', (event) => {
+        if (event.data && event.data.type === 'sai-host:reply') {
+          replies.push(event.data.id);
+          if (event.data.id === 4343) resolve();
+        }
+        if (event.data && event.data.frameReport) reported(event.data.frameReport);
+      });
     });
     // The same message from the page itself is answered: the listener above would see a reply.
     window.postMessage({ type: 'sai-host:request', id: 4141, cmd: 'greet', args: { name: 'top' } }, '*');
     const frame = document.createElement('iframe');
     frame.src = '${remote}/frame.html';
     document.body.appendChild(frame);
-    const end = Date.now() + 10000;
-    while (!report && Date.now() < end) await new Promise((r) => setTimeout(r, 100));
-    await new Promise((r) => setTimeout(r, 1500));
+    const seenReport = await report;
+    // The frame's request came before its report, and the host answers in order: had it been
+    // let through, its reply would come before the reply to a request sent now.
+    window.postMessage({ type: 'sai-host:request', id: 4343, cmd: 'greet', args: { name: 'after' } }, '*');
+    await sentinelAnswered;
     frame.remove();
-    return { replies, report };`);
+    return { replies, report: seenReport };`);
   assert.deepEqual(seen.report, { api: 'undefined', handler: 'undefined' });
-  assert.deepEqual(seen.replies, [4141]);
+  assert.deepEqual(seen.replies, [4141, 4343]);
 });
 
+test('the page API cannot be replaced, extended or emptied by page script', async () => {
+  const result = await h.eval(`
+    const original = saiHost.invoke;
+    const attempts = {};
+    const acts = {
+      replaceInvoke: () => { 'use strict'; saiHost.invoke = () => Promise.resolve('forged'); },
+      redefineInvoke: () => { 'use strict'; Object.defineProperty(saiHost, 'invoke', { value: () => 'forged' }); },
+      replaceApp: () => { 'use strict'; saiHost.app = {}; },
+      deleteOpener: () => { 'use strict'; delete saiHost.opener; },
+      addMember: () => { 'use strict'; saiHost.extra = 1; },
+    };
+    for (const [name, act] of Object.entries(acts)) {
+      try {
+        act();
+        attempts[name] = 'allowed';
+      } catch (error) {
+        attempts[name] = error.constructor.name;
+      }
+    }
+    return { attempts, frozen: Object.isFrozen(saiHost), sameInvoke: saiHost.invoke === original,
+      opener: typeof saiHost.opener.openUrl, extra: 'extra' in saiHost,
+      greet: await saiHost.invoke('greet', { name: 'Li' }) };`);
+  assert.deepEqual(result.attempts, {
+    replaceInvoke: 'TypeError', redefineInvoke: 'TypeError', replaceApp: 'TypeError', deleteOpener: 'TypeError', addMember: 'TypeError',
+  });
+  assert.deepEqual([result.frozen, result.sameInvoke, result.opener, result.extra], [true, true, 'function', false]);
+  assert.equal(result.greet, 'Hello, Li! The native host sent this greeting.');
+});
+
+// The host's peak memory (VmHWM, reset before the call) while a call far over the 1 MiB cap is
+// refused: a copy of the call would show as tens of MiB.
+const OVERSIZED_MIB = 64;
+
+async function hostPeakGrowthMiB(call) {
+  resetPeakMemory(h.pid);
+  const before = peakMemoryKiB(h.pid);
+  const answer = await call();
+  return { answer, grownMiB: (peakMemoryKiB(h.pid) - before) / 1024 };
+}
+
+test('a call over the bridge cap is refused before it crosses to the host', async () => {
+  const { answer, grownMiB } = await hostPeakGrowthMiB(() => h.eval(`
+    const name = 'x'.repeat(${OVERSIZED_MIB} << 20);
+    return saiHost.invoke('greet', { name }).then(() => 'answered', (error) => error.message);`, 120000));
+  assert.equal(answer, 'bridge message is too large');
+  assert.ok(grownMiB < 8, `the host's peak grew by ${grownMiB.toFixed(1)} MiB`);
+  // Just under the cap still goes through.
+  assert.equal(await h.eval(`
+    const name = 'y'.repeat((1 << 20) - 64);
+    return (await saiHost.invoke('greet', { name })).length;`), 'Hello, !'.length + (1 << 20) - 64
+    + ' The native host sent this greeting.'.length);
+});
+
+// Last: it takes the window away from the private origin.
 test('a page the window navigated to elsewhere gets no page API and no bridge handler', async () => {
   await h.eval(`location.href = '${remote}/';`);
   await h.loaded((uri) => uri.startsWith(remote));

@@ -1,7 +1,7 @@
 // Helpers of the engine suite: the real executable and the engine harness (built from the same
 // run routine and shell) under the X display that scripts/test starts with xvfb-run, each with a
 // private XDG profile so runs never share or touch the user's.
-const { spawn, execFileSync } = require('node:child_process');
+const { spawn, execFile, execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -13,8 +13,6 @@ const EXECUTABLE = path.join(BUILD, 'sai-tools-orvane');
 const HARNESS = path.join(BUILD, 'tests', 'engine', 'sai_engine_harness');
 const CLOSE_WINDOW = path.join(BUILD, 'tests', 'engine', 'close_window');
 const CAPTION = 'sai-velquor-orvane';
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 function makeProfile() {
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'sai-engine-'));
@@ -51,19 +49,98 @@ function x(tool, args) {
   return execFileSync(tool, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
 }
 
-// The visible top-level window with our caption, polled until it maps.
-async function findWindow(timeoutMs = 30000) {
-  const end = Date.now() + timeoutMs;
-  while (Date.now() < end) {
+// The visible top-level window with our caption, once it maps (xdotool waits for it).
+function findWindow(timeoutMs = 30000) {
+  return new Promise((resolve, reject) => {
+    execFile('xdotool', ['search', '--sync', '--onlyvisible', '--name', `^${CAPTION}$`],
+      { encoding: 'utf8', timeout: timeoutMs }, (error, stdout) => {
+        const ids = (stdout || '').trim().split('\n').filter(Boolean);
+        if (ids.length) resolve(ids[0]);
+        else reject(new Error(`no visible window "${CAPTION}" after ${timeoutMs} ms${error ? `: ${error.message}` : ''}`));
+      });
+  });
+}
+
+// Resolves with `value()` once it is truthy, checking whenever `subscribe` reports a change;
+// rejects with `describe()` after the timeout.
+function when(subscribe, value, timeoutMs, describe) {
+  return new Promise((resolve, reject) => {
+    let unsubscribe = () => {};
+    const timer = setTimeout(() => {
+      unsubscribe();
+      reject(new Error(describe()));
+    }, timeoutMs);
+    const check = () => {
+      let result;
+      try {
+        result = value();
+      } catch (error) {
+        clearTimeout(timer);
+        unsubscribe();
+        reject(error);
+        return;
+      }
+      if (!result) return;
+      clearTimeout(timer);
+      unsubscribe();
+      resolve(result);
+    };
+    unsubscribe = subscribe(check);
+    check();
+  });
+}
+
+// Resolves once `file` exists (watching its folder), or with false after the timeout.
+function fileAppears(file, timeoutMs) {
+  const subscribe = (check) => {
+    const watcher = fs.watch(path.dirname(file), check);
+    return () => watcher.close();
+  };
+  return when(subscribe, () => fs.existsSync(file), timeoutMs, () => `${file} did not appear`).catch(() => false);
+}
+
+// The processes below `pid`, as { pid, name } from /proc.
+function descendants(pid) {
+  const parents = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
     try {
-      const ids = x('xdotool', ['search', '--onlyvisible', '--name', `^${CAPTION}$`]).trim().split('\n').filter(Boolean);
-      if (ids.length) return ids[0];
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const close = stat.lastIndexOf(')');
+      const name = stat.slice(stat.indexOf('(') + 1, close);
+      const ppid = Number(stat.slice(close + 2).split(' ')[1]);
+      parents.set(Number(entry), { ppid, name });
     } catch {
-      // xdotool exits 1 while nothing matches
+      // the process ended while the table was read
     }
-    await sleep(200);
   }
-  throw new Error(`no visible window "${CAPTION}" after ${timeoutMs} ms`);
+  const found = [];
+  const walk = (parent) => {
+    for (const [child, info] of parents) {
+      if (info.ppid === parent) {
+        found.push({ pid: child, name: info.name });
+        walk(child);
+      }
+    }
+  };
+  walk(pid);
+  return found;
+}
+
+// The web process of the harness or executable `pid`.
+function webProcessPid(pid) {
+  const web = descendants(pid).filter((p) => p.name.startsWith('WebKitWebProces'));
+  if (web.length !== 1) throw new Error(`expected one web process under ${pid}, found ${JSON.stringify(web)}`);
+  return web[0].pid;
+}
+
+// The peak resident memory of a process in KiB since the last resetPeakMemory.
+function peakMemoryKiB(pid) {
+  return Number(fs.readFileSync(`/proc/${pid}/status`, 'utf8').match(/VmHWM:\s+(\d+)/)[1]);
+}
+
+function resetPeakMemory(pid) {
+  fs.writeFileSync(`/proc/${pid}/clear_refs`, '5');
 }
 
 function windowInfo(id) {
@@ -90,7 +167,7 @@ function startHarness(profile, extraEnv = {}, { args = [] } = {}) {
   let stderr = '';
   child.stderr.on('data', (chunk) => { stderr += chunk; });
   const loads = [];
-  const loadWaiters = [];
+  const loadListeners = new Set();
   const replies = [];
   const lines = readline.createInterface({ input: child.stdout });
   lines.on('line', (line) => {
@@ -102,12 +179,21 @@ function startHarness(profile, extraEnv = {}, { args = [] } = {}) {
     }
     if ('loaded' in message) {
       loads.push(message);
-      loadWaiters.splice(0).forEach((waiter) => waiter());
+      loadListeners.forEach((listener) => listener());
     } else if (replies.length) {
       replies.shift()(message);
     }
   });
   // A page blocked in a modal loop never answers: fail the call instead of hanging the suite.
+  // A change to watch for: a finished load or the harness's end.
+  const subscribe = (listener) => {
+    loadListeners.add(listener);
+    child.on('exit', listener);
+    return () => {
+      loadListeners.delete(listener);
+      child.off('exit', listener);
+    };
+  };
   const send = (command, timeoutMs = 60000) => new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error(`no answer to ${JSON.stringify(command).slice(0, 80)}`)), timeoutMs);
     replies.push((message) => {
@@ -124,18 +210,18 @@ function startHarness(profile, extraEnv = {}, { args = [] } = {}) {
     stderr: () => stderr,
     // The first finished load whose URI matches: { loaded: uri, startupEnd, timeOrigin, ... }
     // (startupEnd: the page's "startup-end" mark in milliseconds since the epoch, or null).
-    async loaded(predicate = () => true, timeoutMs = 30000) {
-      const end = Date.now() + timeoutMs;
-      for (;;) {
-        const load = loads.find((l) => predicate(l.loaded));
+    loaded(predicate = () => true, timeoutMs = 30000, { after = 0 } = {}) {
+      return when(subscribe, () => {
+        const load = loads.slice(after).find((l) => predicate(l.loaded));
         if (load) return load;
-        if (Date.now() > end) throw new Error(`no matching load; loads: ${loads.map((l) => l.loaded).join(', ')}; stderr: ${stderr}`);
         if (child.exitCode !== null) throw new Error(`harness exited ${child.exitCode}: ${stderr}`);
-        await Promise.race([new Promise((resolve) => loadWaiters.push(resolve)), sleep(250)]);
-      }
+        return null;
+      }, timeoutMs, () => `no matching load; loads: ${loads.map((l) => l.loaded).join(', ')}; stderr: ${stderr}`);
     },
-    async eval(body, timeoutMs) {
-      const reply = await send({ eval: body }, timeoutMs);
+    // How many loads have finished: pass it as `after` to wait for a later one.
+    loadCount: () => loads.length,
+    async eval(body, timeoutMs, { world } = {}) {
+      const reply = await send(world ? { eval: body, world } : { eval: body }, timeoutMs);
       if (!reply.ok) throw new Error(`page script failed: ${reply.error}`);
       return reply.value;
     },
@@ -152,6 +238,6 @@ function startHarness(profile, extraEnv = {}, { args = [] } = {}) {
 }
 
 module.exports = {
-  BUILD, EXECUTABLE, CAPTION, sleep, makeProfile, removeProfile, profileEnv, exitOf, x, findWindow, windowInfo,
-  closeWindow, startHarness, HARNESS,
+  BUILD, EXECUTABLE, CAPTION, makeProfile, removeProfile, profileEnv, exitOf, x, findWindow, windowInfo,
+  closeWindow, startHarness, HARNESS, fileAppears, webProcessPid, peakMemoryKiB, resetPeakMemory,
 };

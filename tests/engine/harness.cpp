@@ -11,6 +11,7 @@
 // With a window, one JSON object per line:
 //   in:  {"eval": "<async function body>"}  -> out: {"ok": true, "value": ...}
 //                                               or {"ok": false, "error": "..."}
+//        {"eval": "...", "world": "<name>"} the same in the named script world of the page
 //        {"zoom": true}                     -> out: {"zoom": <web view zoom level>}
 //        {"close": true}                    -> closes the window as the window manager would
 //   out: {"loaded": "<uri>", "startupEnd": E, "timeOrigin": T, ...} after every finished load,
@@ -71,7 +72,7 @@ nlohmann::json to_json(JSCValue* value) {
   return parsed.is_discarded() ? nlohmann::json() : parsed;
 }
 
-void on_evaluated(GObject* view, GAsyncResult* result, gpointer) {
+void on_evaluated(GObject* view, GAsyncResult* result, gpointer) noexcept {
   GError* error = nullptr;
   JSCValue* value =
       webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
@@ -88,8 +89,12 @@ void run_command(const std::string& line) {
   const auto command = nlohmann::json::parse(line, nullptr, false);
   if (command.is_object() && command.contains("eval") && command["eval"].is_string() && g_view) {
     const std::string body = command["eval"].get<std::string>();
-    webkit_web_view_call_async_javascript_function(g_view, body.c_str(), -1, nullptr, nullptr,
-                                                   nullptr, nullptr, on_evaluated, nullptr);
+    const auto world_field = command.find("world");
+    const std::string world =
+        world_field != command.end() && world_field->is_string() ? world_field->get<std::string>() : "";
+    webkit_web_view_call_async_javascript_function(g_view, body.c_str(), -1, nullptr,
+                                                   world.empty() ? nullptr : world.c_str(), nullptr,
+                                                   nullptr, on_evaluated, nullptr);
   } else if (command.is_object() && command.contains("zoom") && g_view) {
     emit({{"zoom", webkit_web_view_get_zoom_level(g_view)}});
   } else if (command.is_object() && command.contains("close") && g_window) {
@@ -100,7 +105,7 @@ void run_command(const std::string& line) {
 }
 
 // Reads every complete line the channel holds: its buffer may keep several after one wake-up.
-gboolean on_input(GIOChannel* channel, GIOCondition, gpointer) {
+gboolean on_input(GIOChannel* channel, GIOCondition, gpointer) noexcept {
   for (;;) {
     gchar* line = nullptr;
     const GIOStatus status = g_io_channel_read_line(channel, &line, nullptr, nullptr, nullptr);
@@ -115,7 +120,7 @@ gboolean on_input(GIOChannel* channel, GIOCondition, gpointer) {
   }
 }
 
-void on_mark(GObject* source, GAsyncResult* result, gpointer) {
+void on_mark(GObject* source, GAsyncResult* result, gpointer) noexcept {
   GError* error = nullptr;
   JSCValue* value =
       webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);

@@ -8,12 +8,14 @@
 #include "application.h"
 #include "bridge_message.h"
 #include "commands.h"
+#include "immediate_reply.h"
 #include "null_opener.h"
 #include "opener.h"
 
 namespace sai {
 namespace {
 
+using test_support::handle_now;
 using test_support::NullOpener;
 
 Application make_app() {
@@ -128,7 +130,7 @@ TEST(Dispatch, RoutesCommandsAndChecksPluginPermissions) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Reply reply = app.handle_message(c.message, *c.from);
+    const Reply reply = handle_now(app, c.message, *c.from);
     if (c.result) {
       ASSERT_TRUE(reply) << reply.error().message;
       EXPECT_EQ(reply.value(), *c.result);
@@ -136,6 +138,33 @@ TEST(Dispatch, RoutesCommandsAndChecksPluginPermissions) {
       ASSERT_FALSE(reply);
       EXPECT_EQ(reply.error().message, c.error);
     }
+  }
+}
+
+// Replies leave the host as C strings: page text must reach the page whole, NUL included.
+TEST(Dispatch, RepliesQuotePageTextSoNulCannotCutThem) {
+  const Application app = make_app();
+  static const std::string_view kCommands[] = {"plugin:opener|open_url"};
+  static const std::string_view kUrls[] = {"https://*"};
+  static const WindowPermissions kGrants[] = {{"main", kCommands, kUrls, {}}};
+  const PermissionList permissions(kGrants);
+  const struct {
+    std::string message;
+    std::string error;
+  } cases[] = {
+      {R"({"cmd":"gre\u0000et"})", R"(command "gre\u0000et" is not served)"},
+      {R"({"cmd":"plugin:opener|open_path\u0000x"})",
+       R"(command "plugin:opener|open_path\u0000x" is not allowed for window "main")"},
+      {R"({"cmd":"a\"b\r\n","args":[]})", R"(command "a\"b\u000d\u000a": arguments must be an object)"},
+      {R"({"cmd":"plugin:opener|open_url","args":{"url":"https://a.example/\u0000.sh"}})",
+       R"(command "plugin:opener|open_url": the URL "https://a.example/\u0000.sh" is refused: it holds a control character or a space)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const Reply reply = handle_now(app, c.message, {"main", permissions});
+    ASSERT_FALSE(reply);
+    EXPECT_EQ(reply.error().message, c.error);
+    EXPECT_EQ(std::string(reply.error().message.c_str()), c.error) << "a NUL cuts the reply";
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "opener.h"
 
@@ -12,7 +13,9 @@ namespace sai::test_support {
 class NullOpener : public SystemOpener {
  public:
   Status open_uri(const std::string&) override { return ok_status(); }
-  Status show_in_file_manager(std::span<const std::string>) override { return ok_status(); }
+  void show_in_file_manager(std::vector<std::string>, StatusSink done) override {
+    done(ok_status());
+  }
   Status open_folder(const std::string&) override { return ok_status(); }
   Status open_path(const std::string&) override { return ok_status(); }
 };

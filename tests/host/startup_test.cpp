@@ -65,9 +65,10 @@ TEST(Startup, BuildsTheContextOnAnEightMiBThreadThenRunsTheShell) {
   EXPECT_EQ(outcome.message, "");
   EXPECT_EQ(h.stack_size, 8u * 1024 * 1024);
   EXPECT_EQ(h.events, (std::vector<std::string>{"thread", "context", "shell"}));
-  // Page API object first, then the opener's API and its link-click script.
-  EXPECT_EQ(h.shell.scripts_seen, (std::vector<std::string_view>{
-                                       page_api_script(), opener_api_script(), link_click_script()}));
+  // Page API object first, then the opener's API and its link-click script, then the freeze.
+  EXPECT_EQ(h.shell.scripts_seen,
+            (std::vector<std::string_view>{page_api_script(), opener_api_script(),
+                                           link_click_script(), page_api_seal_script()}));
 }
 
 TEST(Startup, EveryFailureEndsWithStatus101AndOneLine) {
@@ -155,7 +156,6 @@ TEST(Context, CompiledInConfigurationAndIcon) {
   EXPECT_FALSE(main.centered);
   EXPECT_TRUE(main.resizable);
   EXPECT_FALSE(main.zoom_hotkeys);
-  EXPECT_FALSE(config.content_security_policy.has_value());
   EXPECT_EQ(config.version, SAI_VERSION);
 
   const WindowIcon icon = default_window_icon();
@@ -178,6 +178,7 @@ TEST(Context, PrivateOriginMatchesOnlyItsOwnDocuments) {
       {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(in_private_origin(c.url), c.inside) << c.url;
+  EXPECT_EQ(private_origin(), std::string(app_config().origin_scheme) + "://localhost");
 }
 
 }  // namespace

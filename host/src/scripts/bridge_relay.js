@@ -6,6 +6,9 @@
   const handlers = window.webkit && window.webkit.messageHandlers;
   const handler = handlers && handlers.saiHost;
   if (!handler) return;
+  // The host's cap (kMaxBridgeMessageBytes). A UTF-16 unit is at least one byte of UTF-8, so a
+  // longer text is over it: refused here, it never crosses to the host process at all.
+  const MAX_MESSAGE_LENGTH = 1 << 20;
 
   function reply(id, ok, payload) {
     const message = ok ? { type: 'sai-host:reply', id, ok: true, value: payload }
@@ -21,6 +24,10 @@
       text = JSON.stringify({ cmd: data.cmd, args: data.args });
     } catch (error) {
       reply(data.id, false, `command "${data.cmd}": arguments cannot be sent (${error.message})`);
+      return;
+    }
+    if (text.length > MAX_MESSAGE_LENGTH) {
+      reply(data.id, false, 'bridge message is too large');
       return;
     }
     handler.postMessage(text).then(

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "application.h"
 #include "commands.h"
@@ -14,7 +15,9 @@ namespace {
 class InertOpener : public sai::SystemOpener {
  public:
   sai::Status open_uri(const std::string&) override { return sai::ok_status(); }
-  sai::Status show_in_file_manager(std::span<const std::string>) override { return sai::Error{"none"}; }
+  void show_in_file_manager(std::vector<std::string>, StatusSink done) override {
+    done(sai::Error{"none"});
+  }
   sai::Status open_folder(const std::string&) override { return sai::ok_status(); }
   sai::Status open_path(const std::string&) override { return sai::ok_status(); }
 };
@@ -40,7 +43,8 @@ constexpr sai::WindowPermissions kGrants[] = {{"main", kCommands, kUrls, {}}};
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const sai::PermissionList permissions(kGrants);
   const std::string_view message(reinterpret_cast<const char*>(data), size);
-  auto reply = app().handle_message(message, {"main", permissions});
-  if (reply) (void)reply.value().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  app().handle_message(message, {"main", permissions}, [](sai::Reply reply) {
+    if (reply) (void)reply.value().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  });
   return 0;
 }

@@ -2,6 +2,10 @@
 
 #include <gio/gio.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "gobject_ptr.h"
 #include "shell/gtk/startup_env.h"
 
@@ -37,33 +41,57 @@ Status GioOpener::open_folder(const std::string& path) { return launch_file(path
 
 Status GioOpener::open_path(const std::string& path) { return launch_file(path); }
 
-Status GioOpener::show_in_file_manager(std::span<const std::string> paths) {
+namespace {
+
+// One ShowItems call on its way: the URIs to show and where the outcome goes.
+struct ShowItemsCall {
+  GVariantPtr uris;
+  SystemOpener::StatusSink done;
+};
+
+void on_show_items_answered(GObject* bus, GAsyncResult* result, gpointer data) noexcept {
+  const std::unique_ptr<ShowItemsCall> call(static_cast<ShowItemsCall*>(data));
   GError* raw = nullptr;
-  GObjectPtr<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw));
-  if (!bus) {
-    GErrorPtr error(raw);
-    return Error{std::string("no session bus: ") + (error ? error->message : "")};
-  }
+  const GVariantPtr reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &raw));
+  const GErrorPtr error(raw);
+  if (!reply)
+    return call->done(Error{std::string("the file manager did not show the items: ") +
+                            (error ? error->message : "unknown error")});
+  call->done(ok_status());
+}
+
+void on_session_bus(GObject*, GAsyncResult* result, gpointer data) noexcept {
+  std::unique_ptr<ShowItemsCall> call(static_cast<ShowItemsCall*>(data));
+  GError* raw = nullptr;
+  const GObjectPtr<GDBusConnection> bus(g_bus_get_finish(result, &raw));
+  const GErrorPtr error(raw);
+  if (!bus)
+    return call->done(Error{std::string("no session bus: ") + (error ? error->message : "")});
+  // The D-Bus default timeout leaves a file manager that is slow to start the time to answer,
+  // so a late answer does not also open the folder.
+  GVariant* arguments = g_variant_new("(@ass)", call->uris.get(), "");
+  g_dbus_connection_call(bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                         "org.freedesktop.FileManager1", "ShowItems", arguments, nullptr,
+                         G_DBUS_CALL_FLAGS_NONE, -1, nullptr, on_show_items_answered,
+                         call.release());
+}
+
+}  // namespace
+
+void GioOpener::show_in_file_manager(std::vector<std::string> paths, StatusSink done) {
   GVariantBuilder uris;
   g_variant_builder_init(&uris, G_VARIANT_TYPE("as"));
   for (const auto& path : paths) {
     GCharPtr uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));
     if (!uri) {
       g_variant_builder_clear(&uris);
-      return Error{"\"" + path + "\" is not a usable path"};
+      return done(Error{"\"" + path + "\" is not a usable path"});
     }
     g_variant_builder_add(&uris, "s", uri.get());
   }
-  GVariant* reply = g_dbus_connection_call_sync(
-      bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
-      "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(ass)", &uris, ""), nullptr,
-      G_DBUS_CALL_FLAGS_NONE, 3000, nullptr, &raw);
-  if (!reply) {
-    GErrorPtr error(raw);
-    return Error{std::string("the file manager did not answer: ") + (error ? error->message : "")};
-  }
-  g_variant_unref(reply);
-  return ok_status();
+  auto call = std::make_unique<ShowItemsCall>(
+      ShowItemsCall{GVariantPtr(g_variant_ref_sink(g_variant_builder_end(&uris))), std::move(done)});
+  g_bus_get(G_BUS_TYPE_SESSION, nullptr, on_session_bus, call.release());
 }
 
 }  // namespace sai::gtk

@@ -1,7 +1,9 @@
-// Owning pointer for GObject instances (and other ref-counted GLib types via the deleter).
+// Owning pointers for GObject instances and for the other ref-counted GLib and WebKit types the
+// shell holds.
 #pragma once
 
 #include <glib-object.h>
+#include <webkit2/webkit2.h>
 
 #include <memory>
 
@@ -27,5 +29,33 @@ struct GErrorDeleter {
   }
 };
 using GErrorPtr = std::unique_ptr<GError, GErrorDeleter>;
+
+struct GBytesUnref {
+  void operator()(GBytes* bytes) const {
+    if (bytes) g_bytes_unref(bytes);
+  }
+};
+using GBytesPtr = std::unique_ptr<GBytes, GBytesUnref>;
+
+struct UserScriptUnref {
+  void operator()(WebKitUserScript* script) const {
+    if (script) webkit_user_script_unref(script);
+  }
+};
+using UserScriptPtr = std::unique_ptr<WebKitUserScript, UserScriptUnref>;
+
+struct ScriptMessageReplyUnref {
+  void operator()(WebKitScriptMessageReply* reply) const {
+    if (reply) webkit_script_message_reply_unref(reply);
+  }
+};
+using ScriptMessageReplyPtr = std::unique_ptr<WebKitScriptMessageReply, ScriptMessageReplyUnref>;
+
+struct GVariantUnref {
+  void operator()(GVariant* variant) const {
+    if (variant) g_variant_unref(variant);
+  }
+};
+using GVariantPtr = std::unique_ptr<GVariant, GVariantUnref>;
 
 }  // namespace sai::gtk
