@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "checker.h"
+#include "nesting.h"
 
 namespace kb {
 extern const unsigned char kInventory[];
@@ -66,6 +67,11 @@ const Json& embedded_inventory() {
 int check_document(std::string_view text, const Json& inventory, const Options& options,
                    std::ostream& out) {
   Report report(out);
+  if (const auto at = find_excess_nesting(text)) {
+    report.breach("$", "at most " + std::to_string(kMaxNesting) + " levels of nesting; line " +
+                           std::to_string(line_of(text, *at)) + " opens one more");
+    return finish(report, out);
+  }
   DuplicateFinder finder;
   Json doc;
   try {

@@ -1,5 +1,5 @@
-// Checks one knowledge-base file from its bytes: JSON syntax, unique member names and the
-// shipped form, then every check of run_checks.
+// Checks one knowledge-base file from its bytes: nesting depth first (before anything recurses),
+// then JSON syntax, unique member names and the shipped form, then every check of run_checks.
 #pragma once
 
 #include <iosfwd>
