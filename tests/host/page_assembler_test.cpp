@@ -1,5 +1,6 @@
 // The page build: every piece lands where its marker was, pictures become data URIs while the
-// rest of the knowledge-base text is kept byte for byte, and any missing piece stops the build.
+// rest of the knowledge-base text is kept byte for byte but for "<" (written \u003c), and any
+// missing piece stops the build.
 #include "page_assembler.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,19 @@ TEST_F(PageFixture, ReplacesEveryMarkerOnceWithoutRescanningInsertedText) {
   EXPECT_NE(std::find(page.inputs.begin(), page.inputs.end(), root_ / "js/two.js"), page.inputs.end());
 }
 
+// Texts that would end the data element or open a comment that swallows the page logic.
+TEST_F(PageFixture, DataElementHoldsNoMarkupWhateverTheTexts) {
+  files_["data/kb.json"] = "{\"a\": \"<!--<script>\", \"b\": [\"x</script y\", \"</SCRIPT\"]}";
+  const auto page = assemble();
+  const std::string open = "<script id=\"data\" type=\"application/json\">";
+  const auto start = page.html.find(open) + open.size();
+  const auto end = page.html.find("</script>", start);
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_EQ(page.html.substr(start, end - start),
+            "{\"a\": \"\\u003c!--\\u003cscript>\", \"b\": [\"x\\u003c/script y\", "
+            "\"\\u003c/SCRIPT\"]}");
+}
+
 TEST_F(PageFixture, StopsOnAnyMissingOrBrokenPiece) {
   struct Case {
     std::string name;
@@ -115,8 +129,6 @@ TEST_F(PageFixture, StopsOnAnyMissingOrBrokenPiece) {
                                                         "data c\nstrings d\nstyle e\n"; },
        "no \"script\" entry"},
       {"script end in a script", [](auto& f) { f["js/two.js"] = "x = '</SCRIPT>';"; },
-       "contains \"</script\""},
-      {"script end in the data", [](auto& f) { f["data/kb.json"] = "{\"a\": \"</script>\"}"; },
        "contains \"</script\""},
       {"unterminated string", [](auto& f) { f["data/kb.json"] = "{\"a\": \"images/x"; },
        "unterminated string"},

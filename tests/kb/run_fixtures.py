@@ -6,14 +6,16 @@ base (the shipped file) and the lines the checker must print for them:
 
   {"about": "...",
    "edits": [{"set": [path...], "value": ...}, {"delete": [path...]},
-             {"rename": [path...], "to": "new key"}, {"text": ["old", "new"]}],
+             {"rename": [path...], "to": "new key"}, {"text": ["old", "new"]},
+             {"deepen": ["old", levels]}],
    "flags": ["--allow-pending"],          optional, default none
    "status": 1,                           optional, expected exit status
    "expect": ["BREACH $.x: expected ..."],
    "absent": ["BREACH ..."]}              optional, lines that must not appear
 
 A path is a list of member names and array indices. "text" edits the
-serialised document (for faults no JSON value can hold). Every expected line
+serialised document (for faults no JSON value can hold); "deepen" wraps the
+first occurrence of "old" in that many arrays (nesting too deep to write out). Every expected line
 must be missing from the checker's output on the unedited document, so each
 fixture proves that its edit is what the checker catches.
 
@@ -49,7 +51,7 @@ def apply(doc, edit):
         items = [(edit["to"] if k == key else k, v) for k, v in parent.items()]
         parent.clear()
         parent.update(items)
-    elif "text" not in edit:
+    elif "text" not in edit and "deepen" not in edit:
         raise ValueError(f"unknown edit {edit}")
 
 
@@ -89,6 +91,11 @@ def main():
                     if old not in text:
                         raise ValueError(f"{fixture_path.name}: text {old!r} not in the document")
                     text = text.replace(old, new, 1)
+                if "deepen" in edit:
+                    old, levels = edit["deepen"]
+                    if old not in text:
+                        raise ValueError(f"{fixture_path.name}: text {old!r} not in the document")
+                    text = text.replace(old, "[" * levels + old + "]" * levels, 1)
 
             status, lines = run(args.checker, text, args.images, flags, work)
             problems = []

@@ -142,6 +142,20 @@ std::string inline_pictures(std::string_view json, const fs::path& images_dir,
   return out;
 }
 
+// With no "<" in the data element, no text can end the element or open a comment or a tag
+// there, whatever it holds; JSON.parse reads "\u003c" back as "<".
+std::string escape_markup_start(std::string_view json) {
+  std::string out;
+  out.reserve(json.size());
+  for (const char c : json) {
+    if (c == '<')
+      out += "\\u003c";
+    else
+      out += c;
+  }
+  return out;
+}
+
 AssembledPage assemble_page(const fs::path& source_dir, const fs::path& manifest_path) {
   AssembledPage page;
   page.inputs.push_back(manifest_path);
@@ -177,9 +191,9 @@ AssembledPage assemble_page(const fs::path& source_dir, const fs::path& manifest
 
   const fs::path& data_path = single.at("data");
   page.inputs.push_back(data_path);
-  std::string data = inline_pictures(build_tools::read_file(data_path, "knowledge base"),
-                                     data_path.parent_path() / "images", page.inputs);
-  reject_script_end(data, data_path);
+  std::string data = escape_markup_start(inline_pictures(
+      build_tools::read_file(data_path, "knowledge base"), data_path.parent_path() / "images",
+      page.inputs));
 
   const fs::path& strings_path = single.at("strings");
   page.inputs.push_back(strings_path);
