@@ -8,7 +8,8 @@ base (the shipped file) and the lines the checker must print for them:
    "edits": [{"set": [path...], "value": ...}, {"delete": [path...]},
              {"rename": [path...], "to": "new key"}, {"text": ["old", "new"]},
              {"deepen": ["old", levels]}],
-   "flags": ["--allow-pending"],          optional, default none
+   "flags": ["--allow-pending"],          optional, default none; "{root}" in a
+                                          flag is the repository root
    "status": 1,                           optional, expected exit status
    "expect": ["BREACH $.x: expected ..."],
    "absent": ["BREACH ..."]}              optional, lines that must not appear
@@ -76,7 +77,8 @@ def main():
         fixtures = sorted(args.fixtures.glob("*.json"))
         for fixture_path in fixtures:
             fixture = json.loads(fixture_path.read_text(encoding="utf-8"))
-            flags = fixture.get("flags", [])
+            # "{root}" in a flag stands for the repository root, so a fixture can name its files.
+            flags = [f.replace("{root}", str(ROOT)) for f in fixture.get("flags", [])]
             if tuple(flags) not in base_outputs:
                 base_outputs[tuple(flags)] = set(run(args.checker, base_text, args.images, flags, work)[1])
             base_lines = base_outputs[tuple(flags)]

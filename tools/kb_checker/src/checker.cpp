@@ -1,3 +1,4 @@
+#include "terminology.h"
 #include "checker.h"
 
 #include "budgets.h"
@@ -20,6 +21,7 @@ void run_checks(const Json& doc, const Json& inventory, const Options& options, 
   check_pictures(ctx);
   check_telling_rows(ctx);
   check_budgets(ctx);
+  check_terminology(ctx);
 }
 
 }  // namespace kb

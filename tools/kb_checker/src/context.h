@@ -20,6 +20,9 @@ struct Options {
   // A family (or model guide) with none of its content yet is pending, not a breach.
   bool allow_pending = false;
   std::filesystem::path images_dir;
+  // One term per concept: the terminology file and the interface strings it also covers.
+  const Json* terminology = nullptr;
+  const Json* strings = nullptr;
 };
 
 struct LevelTally {

@@ -12,7 +12,8 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    R"(usage: kb_checker [--allow-pending] <knowledge-base.json> <images-dir>
+    R"(usage: kb_checker [--allow-pending] [--terminology FILE [--strings FILE]]
+                  <knowledge-base.json> <images-dir>
 
 Checks a knowledge-base document: its form (two-space pretty print with
 non-ASCII characters as they are, unique member names), its format (types,
@@ -34,15 +35,36 @@ line counts what was checked.
 
   --allow-pending  a family (or model guide) with none of its content yet is
                    reported as PENDING instead of as a breach
+  --terminology F  refuse, in the texts of each language, the variants that
+                   the terminology file F lists (texts it names as exempt
+                   aside)
+  --strings F      also check the interface strings F (key -> es/en/pt)
   -h, --help       show this text
 
 Exit status: 0 no breach, 1 breaches, 2 usage or unreadable input.
 )";
 
+bool read_json(const std::string& path, kb::Json& out) {
+  std::ifstream in(path, std::ios::binary);
+  try {
+    if (in) {
+      out = kb::Json::parse(in);
+      return true;
+    }
+  } catch (const kb::Json::parse_error& e) {
+    std::cerr << "kb_checker: " << path << " is not valid JSON: " << e.what() << "\n";
+    return false;
+  }
+  std::cerr << "kb_checker: cannot read " << path << "\n";
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   kb::Options options;
+  kb::Json terminology;
+  kb::Json strings;
   std::vector<std::string> positional;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -52,6 +74,9 @@ int main(int argc, char** argv) {
     }
     if (arg == "--allow-pending") {
       options.allow_pending = true;
+    } else if ((arg == "--terminology" || arg == "--strings") && i + 1 < argc) {
+      auto& slot = arg == "--terminology" ? terminology : strings;
+      if (!read_json(argv[++i], slot)) return 2;
     } else if (!arg.empty() && arg[0] == '-') {
       std::cerr << "kb_checker: unknown option " << arg << "\n" << kUsage;
       return 2;
@@ -64,6 +89,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   options.images_dir = positional[1];
+  if (!terminology.is_null()) options.terminology = &terminology;
+  if (!strings.is_null()) options.strings = &strings;
 
   std::ifstream in(positional[0], std::ios::binary);
   if (!in) {
