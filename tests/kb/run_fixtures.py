@@ -10,6 +10,8 @@ base (the shipped file) and the lines the checker must print for them:
              {"deepen": ["old", levels]}],
    "flags": ["--allow-pending"],          optional, default none; "{root}" in a
                                           flag is the repository root
+   "strings": {"key": {"pt": "..."}},     optional edits of the interface strings,
+                                          read where a flag says "{strings}"
    "status": 1,                           optional, expected exit status
    "expect": ["BREACH $.x: expected ..."],
    "absent": ["BREACH ..."]}              optional, lines that must not appear
@@ -79,8 +81,9 @@ def main():
             fixture = json.loads(fixture_path.read_text(encoding="utf-8"))
             # "{root}" in a flag stands for the repository root, so a fixture can name its files.
             flags = [f.replace("{root}", str(ROOT)) for f in fixture.get("flags", [])]
+            shipped = [f.replace("{strings}", str(ROOT / "src/i18n/strings.json")) for f in flags]
             if tuple(flags) not in base_outputs:
-                base_outputs[tuple(flags)] = set(run(args.checker, base_text, args.images, flags, work)[1])
+                base_outputs[tuple(flags)] = set(run(args.checker, base_text, args.images, shipped, work)[1])
             base_lines = base_outputs[tuple(flags)]
 
             doc = json.loads(base_text)
@@ -99,6 +102,15 @@ def main():
                         raise ValueError(f"{fixture_path.name}: text {old!r} not in the document")
                     text = text.replace(old, "[" * levels + old + "]" * levels, 1)
 
+            # "strings" edits a copy of the interface strings that "{strings}" in a flag names; the
+            # unedited run reads the shipped file there.
+            if "strings" in fixture:
+                strings = json.loads((ROOT / "src/i18n/strings.json").read_text(encoding="utf-8"))
+                for key, texts in fixture["strings"].items():
+                    strings.setdefault(key, {}).update(texts)
+                edited = Path(work) / "strings.json"
+                edited.write_text(json.dumps(strings, ensure_ascii=False), encoding="utf-8")
+                flags = [f.replace("{strings}", str(edited)) for f in flags]
             status, lines = run(args.checker, text, args.images, flags, work)
             problems = []
             want_status = fixture.get("status", 1)
