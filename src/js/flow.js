@@ -60,6 +60,7 @@ function refreshViews(views) {
 }
 
 function switchTab(name) {
+  stopBeep();
   state.tab = name;
   $$('.tab-btn').forEach((b) => b.classList.toggle('active', b.dataset.tab === name));
   $$('.tab-panel').forEach((p) => p.classList.toggle('active', p.id === 'tab-' + name));
@@ -67,6 +68,7 @@ function switchTab(name) {
 }
 
 function switchSection(name) {
+  stopBeep();
   state.section = name;
   $$('.topbar-tab').forEach((b) => {
     const on = b.dataset.section === name;
@@ -79,6 +81,7 @@ function switchSection(name) {
 }
 
 function onModelChange() {
+  stopBeep();
   state.model = modelByRef($('#model-select').value);
   state.panelTab = 'interactive';
   resetFrom('step-query');
@@ -123,6 +126,7 @@ function applyStaticTexts(lang) {
 // The language switch rebuilds what is on screen at once and the rest after the frame is painted.
 function applyLang(code) {
   const lang = LANGS.includes(code) ? code : 'es';
+  stopBeep();
   state.lang = lang;
   storeLang(lang);
   applyStaticTexts(lang);

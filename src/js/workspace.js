@@ -92,11 +92,13 @@ function updateStepStates() {
 function clearQuery() {
   state.queryType = '';
   state.value = '';
+  state.ledPick = {};
   state.lastResult = null;
   $$('input[name="qtype"]').forEach((r) => { r.checked = false; });
   $('#btn-diag').disabled = true;
   $('#step-input').style.display = 'none';
   setMarkup($('#result-section'), '');
+  renderValueAids();
 }
 
 function resetFrom(stepId) {
@@ -116,6 +118,7 @@ function onModelSearch(ev) {
 function onValueChange() {
   state.value = $('#value-select').value;
   $('#btn-diag').disabled = !state.value;
+  renderValuePlay();
   updateStepStates();
 }
 
