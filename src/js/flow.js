@@ -75,6 +75,7 @@ function onTabKey(ev) {
 }
 
 function switchTab(name) {
+  stopBeep();
   state.tab = name;
   $$('.tab-btn').forEach((b) => markTab(b, b.dataset.tab === name));
   $$('.tab-panel').forEach((p) => p.classList.toggle('active', p.id === 'tab-' + name));
@@ -82,6 +83,7 @@ function switchTab(name) {
 }
 
 function switchSection(name) {
+  stopBeep();
   state.section = name;
   $$('.topbar-tab').forEach((b) => markTab(b, b.dataset.section === name));
   $$('[data-section-content]').forEach((s) => { s.hidden = s.getAttribute('data-section-content') !== name; });
@@ -90,6 +92,7 @@ function switchSection(name) {
 }
 
 function onModelChange() {
+  stopBeep();
   state.model = modelByRef($('#model-select').value);
   state.panelTab = 'interactive';
   resetFrom('step-query');
@@ -187,6 +190,7 @@ function applyStaticTexts(lang) {
 // The language switch rebuilds what is on screen at once and the rest after the frame is painted.
 function applyLang(code, quiet) {
   const lang = LANGS.includes(code) ? code : 'es';
+  stopBeep();
   state.lang = lang;
   storeLang(lang);
   applyStaticTexts(lang);

@@ -112,7 +112,7 @@ function mockLedPanel(fam) {
 
 function beepSection(fam) {
   const cards = fam.patrones_pitido.map(
-    (r) => html`<div class="beep-card ${sevOf(r.criticidad).cls}"><div class="beep-card-pattern">♪ ${tField(r, 'titulo')}</div><div class="beep-card-desc">${tField(r, 'significado')}</div></div>`
+    (r, i) => html`<div class="beep-card ${sevOf(r.criticidad).cls}"><div class="beep-card-pattern">♪ ${tField(r, 'titulo')}</div><div class="beep-card-desc">${tField(r, 'significado')}</div>${beepPlayButton(r, rowKey(r, i))}</div>`
   );
   return fichaSection(t('ficha.beep_section'), html`<div class="beep-grid">${cards}</div>`);
 }

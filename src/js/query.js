@@ -33,6 +33,7 @@ function onQueryTypeChange(ev) {
   if (!radio.checked || radio.disabled) return;
   state.queryType = radio.value;
   state.value = '';
+  state.ledPick = {};
   $('#btn-diag').disabled = true;
   populateValues();
   const step3 = $('#step-input');
@@ -45,6 +46,7 @@ function populateValues() {
   const sel = $('#value-select');
   const placeholder = placeholderOption(t('step.3.placeholder'));
   sel.replaceChildren(placeholder);
+  renderValueAids();
   if (!state.model || !state.queryType) return;
   const fam = familyOf(state.model);
   sel.disabled = false;
@@ -54,6 +56,7 @@ function populateValues() {
   $('#step3-desc').textContent = t('step.3.' + q.type + '.desc');
   const rows = Array.isArray(fam[q.table]) ? fam[q.table] : [];
   rows.forEach((row, i) => {
+    if (!valueOffered(q.type, fam, row)) return;
     const opt = document.createElement('option');
     opt.value = rowKey(row, i);
     opt.textContent = q.text(row);
@@ -63,4 +66,11 @@ function populateValues() {
     const match = Array.from(sel.options).find((o) => o.value === state.value);
     if (match) match.selected = true;
   }
+}
+
+// Step 3 redrawn from state after its value was set elsewhere than in the list (the LED picker).
+function refreshValueStep() {
+  populateValues();
+  $('#btn-diag').disabled = !state.value;
+  updateStepStates();
 }

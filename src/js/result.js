@@ -41,7 +41,7 @@ function resultHero(row, sev) {
   const icons = Array.isArray(row.iconos) && row.iconos.length > 0 &&
     html`<div class="icon-chip-row">${row.iconos.map((i) => html`<span class="icon-chip blink"><span class="sym">${i}</span></span>`)}</div>`;
   const leds = ['led_verde', 'led_amarillo', 'led_rojo'].some((f) => hasOwn(row, f)) && ledStrip(row);
-  return html`<div class="result-hero ${sev.hero}"><span class="sev-badge"><span class="dot"></span>${sev.label}</span><h2 class="result-title" id="result-title" tabindex="-1">${tField(row, 'titulo')}</h2><div class="result-ref">${code}${meaning}</div>${icons}${leds}</div>`;
+  return html`<div class="result-hero ${sev.hero}"><span class="sev-badge"><span class="dot"></span>${sev.label}</span><h2 class="result-title" id="result-title" tabindex="-1">${tField(row, 'titulo')}</h2><div class="result-ref">${code}${meaning}${beepPlayButtonOf(row)}</div>${icons}${leds}</div>`;
 }
 
 function resultBody(row, sev, svc) {

@@ -13,6 +13,8 @@ $$('input[name="qtype"]').forEach((r) => r.addEventListener('change', onQueryTyp
 $('#value-select').addEventListener('change', onValueChange);
 $('#btn-diag').addEventListener('click', onDiagnose);
 $('#btn-reset').addEventListener('click', resetDiagnosis);
+document.addEventListener('click', onBeepButtonClick);
+bindLedPicker($('#led-picker-panel'), refreshValueStep);
 initTech();
 populateModels();
 updateStepStates();

@@ -12,6 +12,7 @@ function createState(lang) {
     panelTab: 'interactive', // front-panel picture tab of the sheet
     queryType: '',
     value: '',
+    ledPick: {},          // LED states set in step 3's picker, by colour word
     lastResult: null,
     helpTab: 'intro',     // shown help tab; survives every rebuild of the help
   };

@@ -105,11 +105,13 @@ function updateStepStates() {
 function clearQuery() {
   state.queryType = '';
   state.value = '';
+  state.ledPick = {};
   state.lastResult = null;
   $$('input[name="qtype"]').forEach((r) => { r.checked = false; });
   $('#btn-diag').disabled = true;
   $('#step-input').style.display = 'none';
   setMarkup($('#result-section'), '');
+  renderValueAids();
 }
 
 function resetFrom(stepId) {
@@ -129,6 +131,7 @@ function onModelSearch(ev) {
 function onValueChange() {
   state.value = $('#value-select').value;
   $('#btn-diag').disabled = !state.value;
+  renderValuePlay();
   updateStepStates();
 }
 

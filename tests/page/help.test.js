@@ -108,7 +108,8 @@ test('every help string resolves in the three languages, with markup only where 
     'help.faq.q4_a', 'help.faq.q5_a', 'help.faq.q8_a',
   ]);
   const helpKeys = Object.keys(STRINGS).filter((k) => k.startsWith('help.'));
-  assert.equal(helpKeys.length, 125);
+  // The 125 of the original help, and the heading and two paragraphs on playing beeps and picking LEDs.
+  assert.equal(helpKeys.length, 128);
   for (const k of helpKeys) {
     for (const lang of ['es', 'en', 'pt']) {
       const text = STRINGS[k][lang];

@@ -1,0 +1,241 @@
+// Beep cadences played through Web Audio from a play button beside a beep pattern (the result, the
+// sheet's beep cards, step 3). One tone at a time: a second press, another play, the end of the
+// window or leaving the view stops it. The button's dot pulses with the sound.
+
+const BEEP_TONE_HZ = 2700;
+const BEEP_LEVEL = 0.2;
+// Ramps are centred on each written edge: no click, and the half-level crossing stays on the edge,
+// so a beep is heard as long as the cadence says.
+const BEEP_RAMP_MS = 4;
+const BEEP_MAX_MS = 10000;
+// The first ramp must start in the future of the audio clock.
+const BEEP_LEAD_MS = 30;
+// An engine without an audio sink can leave resume() pending for ever.
+const BEEP_RESUME_WAIT_MS = 1500;
+
+let beepContext = null;
+let beepAudioMissing = false;
+let beepSession = null;
+
+function cadencePairs(cadencia) {
+  const pairs = cadencia && Array.isArray(cadencia.pares) ? cadencia.pares : [];
+  return pairs.filter((p) => Array.isArray(p) && p[0] > 0 && p[1] >= 0);
+}
+
+function hasCadence(row) {
+  return !!row && cadencePairs(row.cadencia).length > 0;
+}
+
+// Sounding stretches [start, end] in ms from the start of playback, cut at limitMs. A repeating
+// cadence fills the window; a single one ends with its last beep, as its trailing silence says
+// nothing. Beeps closer than a ramp run into one stretch, so that ramps never overlap.
+function cadenceSegments(cadencia, limitMs) {
+  const pairs = cadencePairs(cadencia);
+  const cycle = pairs.reduce((sum, [on, off]) => sum + on + off, 0);
+  const segments = [];
+  if (!cycle) return segments;
+  for (let t = 0, i = 0; t < limitMs; i += 1) {
+    if (i === pairs.length) {
+      if (!cadencia.repite) break;
+      i = 0;
+    }
+    const [on, off] = pairs[i];
+    const end = Math.min(t + on, limitMs);
+    const last = segments[segments.length - 1];
+    if (last && t - last[1] < BEEP_RAMP_MS) last[1] = end;
+    else segments.push([t, end]);
+    t += on + off;
+  }
+  return segments;
+}
+
+// Schedules the stretches on ctx from audio time `at` (s) into destination; the tone stops itself.
+function scheduleBeeps(ctx, destination, segments, at) {
+  const half = BEEP_RAMP_MS / 2000;
+  const osc = ctx.createOscillator();
+  osc.type = 'sine';
+  osc.frequency.value = BEEP_TONE_HZ;
+  const env = ctx.createGain();
+  env.gain.setValueAtTime(0, 0);
+  for (const [start, end] of segments) {
+    const s = at + start / 1000;
+    const e = at + end / 1000;
+    env.gain.setValueAtTime(0, s - half);
+    env.gain.linearRampToValueAtTime(BEEP_LEVEL, s + half);
+    env.gain.setValueAtTime(BEEP_LEVEL, e - half);
+    env.gain.linearRampToValueAtTime(0, e + half);
+  }
+  osc.connect(env).connect(destination);
+  const last = segments.length ? segments[segments.length - 1][1] / 1000 : 0;
+  osc.start(Math.max(0, at - 2 * half));
+  osc.stop(at + last + 2 * half);
+  return { osc, env };
+}
+
+function beepAudioCtor() {
+  return window.AudioContext || window.webkitAudioContext || null;
+}
+
+function beepAudioPossible() {
+  return !beepAudioMissing && typeof beepAudioCtor() === 'function';
+}
+
+function beepAudioContext() {
+  if (beepContext) return beepContext;
+  try {
+    const Ctor = beepAudioCtor();
+    beepContext = Ctor ? new Ctor() : null;
+  } catch {
+    beepContext = null;
+  }
+  return beepContext;
+}
+
+function audioRunning(ctx) {
+  if (ctx.state === 'running') return Promise.resolve(true);
+  const gaveUp = new Promise((resolve) => setTimeout(() => resolve(false), BEEP_RESUME_WAIT_MS));
+  let resumed;
+  try {
+    resumed = Promise.resolve(ctx.resume()).then(() => ctx.state === 'running', () => false);
+  } catch {
+    resumed = Promise.resolve(false);
+  }
+  return Promise.race([resumed, gaveUp]);
+}
+
+function reducedMotion() {
+  return typeof window.matchMedia === 'function' && window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+}
+
+// The dot follows the stretches; under reduced motion the pressed style alone shows the play.
+function pulseBeepButton(button, segments, delayMs) {
+  const dot = button.querySelector('.beep-pulse');
+  const total = segments.length ? segments[segments.length - 1][1] : 0;
+  if (!dot || !total || reducedMotion() || typeof dot.animate !== 'function') return null;
+  const frame = (offset, on) => ({ offset, opacity: on ? 1 : 0.3, transform: on ? 'scale(1.25)' : 'scale(1)', easing: 'steps(1, end)' });
+  const frames = [frame(0, false)];
+  for (const [start, end] of segments) frames.push(frame(start / total, true), frame(end / total, false));
+  frames.push(frame(1, false));
+  return dot.animate(frames, { duration: total, delay: Math.max(0, delayMs) });
+}
+
+function markBeepButton(button, playing) {
+  button.classList.toggle('playing', playing);
+  button.setAttribute('aria-pressed', playing ? 'true' : 'false');
+}
+
+function beepButtonInner(label) {
+  return html`<span class="beep-pulse" aria-hidden="true"></span><span class="beep-play-text">${label}</span>`;
+}
+
+// Every button says so once the engine has shown that it cannot play.
+function showNoAudio() {
+  $$('.beep-play').forEach((b) => {
+    const title = b.getAttribute('data-beep-title') || '';
+    b.classList.remove('playing');
+    b.classList.add('no-audio');
+    b.removeAttribute('aria-pressed');
+    b.setAttribute('aria-disabled', 'true');
+    b.setAttribute('aria-label', t('beep.no_audio') + ': ' + title);
+    setMarkup(b, beepButtonInner(t('beep.no_audio')));
+  });
+}
+
+function endBeepSession(session) {
+  if (session.animation) session.animation.cancel();
+  if (session.observer) session.observer.disconnect();
+  markBeepButton(session.button, false);
+}
+
+function stopBeep() {
+  const session = beepSession;
+  if (!session) return;
+  beepSession = null;
+  endBeepSession(session);
+  if (!session.nodes) return;
+  const ctx = beepContext;
+  const now = ctx.currentTime;
+  const gain = session.nodes.env.gain;
+  gain.cancelScheduledValues(now);
+  gain.setValueAtTime(gain.value, now);
+  gain.linearRampToValueAtTime(0, now + BEEP_RAMP_MS / 1000);
+  session.nodes.osc.stop(now + (2 * BEEP_RAMP_MS) / 1000);
+}
+
+function playBeepSegments(session, segments) {
+  const ctx = beepContext;
+  const at = ctx.currentTime + BEEP_LEAD_MS / 1000;
+  session.nodes = scheduleBeeps(ctx, ctx.destination, segments, at);
+  session.nodes.osc.addEventListener('ended', () => {
+    session.nodes.env.disconnect();
+    if (beepSession === session) {
+      beepSession = null;
+      endBeepSession(session);
+    }
+  });
+  const latency = (ctx.outputLatency || ctx.baseLatency || 0) * 1000;
+  session.animation = pulseBeepButton(session.button, segments, BEEP_LEAD_MS + latency);
+  // A redraw that takes the button away ends its sound too.
+  session.observer = new MutationObserver(() => {
+    if (!session.button.isConnected && beepSession === session) stopBeep();
+  });
+  session.observer.observe(document.body, { childList: true, subtree: true });
+}
+
+async function startBeep(button, cadencia) {
+  const session = { button, nodes: null, animation: null, observer: null };
+  beepSession = session;
+  markBeepButton(button, true);
+  const ctx = beepAudioContext();
+  const running = ctx ? await audioRunning(ctx) : false;
+  if (beepSession !== session) return;
+  if (!running) {
+    beepSession = null;
+    beepAudioMissing = true;
+    showNoAudio();
+    return;
+  }
+  playBeepSegments(session, cadenceSegments(cadencia, BEEP_MAX_MS));
+}
+
+// A beep row of the chosen model's family, by its row key.
+function beepRowOf(key) {
+  const fam = familyOf(state.model);
+  return fam ? findRow(fam.patrones_pitido, key) : null;
+}
+
+function onBeepButtonClick(ev) {
+  const button = ev.target.closest('.beep-play');
+  if (!button) return;
+  const again = beepSession && beepSession.button === button;
+  stopBeep();
+  if (again || !beepAudioPossible()) return;
+  const row = beepRowOf(button.getAttribute('data-beep'));
+  if (hasCadence(row)) startBeep(button, row.cadencia);
+}
+
+// Play button of a beep row under its row key, or nothing for a row without a cadence.
+function beepPlayButton(row, key) {
+  if (!hasCadence(row)) return '';
+  const title = tField(row, 'titulo');
+  if (!beepAudioPossible()) {
+    return html`<button type="button" class="beep-play no-audio" data-beep="${key}" data-beep-title="${title}" aria-disabled="true" aria-label="${t('beep.no_audio')}: ${title}">${beepButtonInner(t('beep.no_audio'))}</button>`;
+  }
+  return html`<button type="button" class="beep-play" data-beep="${key}" data-beep-title="${title}" aria-pressed="false" aria-label="${t('beep.play')}: ${title}">${beepButtonInner(t('beep.play'))}</button>`;
+}
+
+// The same button for a row of the family's beep table, found by its place there.
+function beepPlayButtonOf(row) {
+  const fam = familyOf(state.model);
+  const rows = fam && Array.isArray(fam.patrones_pitido) ? fam.patrones_pitido : [];
+  const i = rows.indexOf(row);
+  return i < 0 ? '' : beepPlayButton(row, rowKey(row, i));
+}
+
+// Step 3: a play button beside the list for the chosen beep pattern.
+function renderValuePlay() {
+  const box = $('#value-play');
+  if (!box) return;
+  const row = state.queryType === 'beep' && state.value ? beepRowOf(state.value) : null;
+  setMarkup(box, row ? beepPlayButton(row, state.value) : '');
+}

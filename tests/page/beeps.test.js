@@ -1,0 +1,258 @@
+// Beep cadences: the scheduler as rendered audio, and the play buttons of the result, the sheet and
+// step 3 (one sound at a time, stopped by leaving the view, pulse, no audio output).
+const { test, describe, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { createHarness } = require('./harness');
+const { chooseModel, chooseQuery, chooseValue, diagnose } = require('./drive');
+
+// Model of a family whose beep cards are, in order: p-bat, p-lowbat, p-ovr, p-bypass (one beep,
+// not repeating), p-fault (continuous).
+const SH = 'OV-VF-1K-SH-V.09';
+const CARD = { bat: 0, lowbat: 1, ovr: 2, bypass: 3, fault: 4 };
+
+// Stretches [start, end] in ms of a cadence repeating every `period` ms, cut at 10 s.
+function every(period, on) {
+  return Array.from({ length: Math.ceil(10000 / period) }, (_, i) => [i * period, Math.min(i * period + on, 10000)]);
+}
+
+// Renders each cadence offline and measures where the tone is above half its peak, in 0.5 ms
+// blocks; also its peak, its largest sample-to-sample step and its frequency.
+function renderAndMeasure(page, cadences) {
+  return page.evaluate(async (list) => {
+    const rate = 48000;
+    const lead = 0.05;
+    const block = 24;
+    const out = [];
+    for (const cadencia of list) {
+      const ctx = new OfflineAudioContext(1, Math.ceil(rate * (10 + 2 * lead)), rate);
+      window.scheduleBeeps(ctx, ctx.destination, window.cadenceSegments(cadencia, 10000), lead);
+      const data = (await ctx.startRendering()).getChannelData(0);
+      let peak = 0;
+      let step = 0;
+      for (let i = 0; i < data.length; i += 1) {
+        peak = Math.max(peak, Math.abs(data[i]));
+        if (i) step = Math.max(step, Math.abs(data[i] - data[i - 1]));
+      }
+      const segs = [];
+      let open = null;
+      let crossings = 0;
+      let sounding = 0;
+      for (let b = 0; b * block < data.length; b += 1) {
+        const from = b * block;
+        const to = Math.min(data.length, from + block);
+        let m = 0;
+        for (let i = from; i < to; i += 1) m = Math.max(m, Math.abs(data[i]));
+        const ms = (from * 1000) / rate - lead * 1000;
+        if (m >= peak / 2) {
+          sounding += to - from;
+          for (let i = Math.max(1, from); i < to; i += 1) if (data[i - 1] < 0 && data[i] >= 0) crossings += 1;
+        }
+        if (m >= peak / 2 && open === null) open = ms;
+        if (m < peak / 2 && open !== null) {
+          segs.push([open, ms]);
+          open = null;
+        }
+      }
+      if (open !== null) segs.push([open, (data.length * 1000) / rate - lead * 1000]);
+      out.push({ segs, peak, step, hz: (crossings * rate) / sounding });
+    }
+    return out;
+  }, cadences);
+}
+
+function pressed(page) {
+  return page.$$eval('.beep-play[aria-pressed="true"]', (bs) => bs.map((b) => b.getAttribute('data-beep')));
+}
+
+// Every oscillator the page makes on a real AudioContext, and whether it has ended.
+function spyOnTones() {
+  window.toneSpy = [];
+  const make = AudioContext.prototype.createOscillator;
+  AudioContext.prototype.createOscillator = function createOscillator() {
+    const osc = make.call(this);
+    const rec = { ended: false };
+    window.toneSpy.push(rec);
+    osc.addEventListener('ended', () => { rec.ended = true; });
+    return osc;
+  };
+}
+
+function tones(page) {
+  return page.evaluate(() => window.toneSpy.map((r) => (r.ended ? 'ended' : 'sounding')));
+}
+
+// Waits until tone n has ended: a continuous cadence lasts 10 s, so an end within 3 s is a stop.
+function toneEnded(page, n) {
+  return page.waitForFunction((i) => window.toneSpy[i] && window.toneSpy[i].ended, n, { timeout: 3000 });
+}
+
+// A fresh page in Spanish with `init` run before the page's own script.
+async function openSpied(h, init = spyOnTones) {
+  const context = await h.browser.newContext({ viewport: { width: 1280, height: 900 } });
+  context.setDefaultTimeout(60000);
+  await context.addInitScript(init);
+  const page = await context.newPage();
+  page.pageErrors = [];
+  page.on('pageerror', (e) => page.pageErrors.push(String(e)));
+  await page.goto(h.origin + '/index.html', { waitUntil: 'domcontentloaded', timeout: 120000 });
+  return page;
+}
+
+async function openSheet(page, ref) {
+  await chooseModel(page, ref);
+  await page.click('.tab-btn[data-tab="info"]');
+}
+
+function card(page, name) {
+  return page.locator('.beep-card .beep-play').nth(CARD[name]);
+}
+
+describe('beep cadences', () => {
+  let h;
+  before(async () => { h = await createHarness(); });
+  after(() => h.close());
+
+  test('the scheduled tone sounds each stretch of the cadence within 5 ms, at 2.7 kHz, without clicks', async () => {
+    const cases = [
+      ['once a second', { pares: [[200, 800]], repite: true }, every(1000, 200)],
+      ['twice a second', { pares: [[150, 350]], repite: true }, every(500, 150)],
+      ['continuous', { pares: [[1000, 0]], repite: true }, [[0, 10000]]],
+      ['every 10 s: one beep in the window', { pares: [[200, 9800]], repite: true }, [[0, 200]]],
+      ['every 2 minutes: once, no trailing wait', { pares: [[200, 30000]], repite: false }, [[0, 200]]],
+      ['two beeps then silence', { pares: [[150, 150], [150, 4550]], repite: true }, [[0, 150], [300, 450], [5000, 5150], [5300, 5450]]],
+      ['two beeps, once', { pares: [[150, 150], [150, 4550]], repite: false }, [[0, 150], [300, 450]]],
+      ['a pair without silence runs into the next', { pares: [[300, 0], [100, 600]], repite: true }, every(1000, 400)],
+      ['a long beep cut at 10 s', { pares: [[4000, 3000]], repite: true }, [[0, 4000], [7000, 10000]]],
+    ];
+    const page = await h.open();
+    const measured = await renderAndMeasure(page, cases.map(([, c]) => c));
+    cases.forEach(([name, , expected], i) => {
+      const { segs, peak, step, hz } = measured[i];
+      assert.equal(segs.length, expected.length, `${name}: ${JSON.stringify(segs.slice(0, 4))}`);
+      segs.forEach(([s, e], j) => {
+        assert.ok(Math.abs(s - expected[j][0]) <= 5 && Math.abs(e - expected[j][1]) <= 5,
+          `${name}: stretch ${j} measured ${s}–${e}, written ${expected[j]}`);
+      });
+      assert.ok(peak > 0.1 && peak <= 0.25, `${name}: a moderate level, peak ${peak}`);
+      assert.ok(Math.abs(hz - 2700) < 30, `${name}: ${hz} Hz`);
+      // A sine at this level and rate never steps more than 2π·2700/48000·peak between samples;
+      // a tone switched on or off without a ramp would.
+      assert.ok(step <= 2 * Math.PI * (2700 / 48000) * peak * 1.05, `${name}: step ${step}`);
+    });
+  });
+
+  test('one sound at a time: another play stops the first, a second press stops it, a single cadence ends by itself', async () => {
+    const page = await openSpied(h);
+    await openSheet(page, SH);
+    await card(page, 'fault').click();
+    await page.waitForFunction(() => window.toneSpy.length === 1);
+    assert.deepEqual(await pressed(page), ['p-fault']);
+    assert.equal(await card(page, 'fault').getAttribute('aria-label'), 'Escuchar: Pitido continuo');
+    const pulse = await card(page, 'fault').locator('.beep-pulse').evaluate((d) => d.getAnimations().map((a) => a.playState));
+    assert.deepEqual(pulse, ['running']);
+
+    await card(page, 'bat').click();
+    await toneEnded(page, 0);
+    await page.waitForFunction(() => window.toneSpy.length === 2);
+    assert.deepEqual(await tones(page), ['ended', 'sounding']);
+    assert.deepEqual(await pressed(page), ['p-bat']);
+
+    await card(page, 'bat').click();
+    await toneEnded(page, 1);
+    assert.deepEqual(await pressed(page), []);
+
+    await card(page, 'bypass').click();
+    await toneEnded(page, 2);
+    await page.waitForFunction(() => !document.querySelector('.beep-play[aria-pressed="true"]'));
+    assert.deepEqual(page.pageErrors, []);
+  });
+
+  test('leaving the view, changing the model or the language stops the sound', async () => {
+    const fromSheet = (p) => openSheet(p, SH).then(() => card(p, 'fault').click());
+    const fromResult = async (p) => {
+      await diagnose(p, SH, 'beep', 'p-fault');
+      await p.click('.result-ref .beep-play');
+    };
+    const fromStep3 = async (p) => {
+      await chooseModel(p, SH);
+      await chooseQuery(p, 'beep');
+      await chooseValue(p, 'p-fault');
+      await p.click('#value-play .beep-play');
+    };
+    const cases = [
+      ['language switch', fromResult, (p) => p.click('.lang-btn[data-lang="en"]')],
+      ['inner tab', fromSheet, (p) => p.click('.tab-btn[data-tab="diag"]')],
+      ['help section', fromStep3, (p) => p.click('.topbar-tab[data-section="ayuda"]')],
+      ['model change', fromSheet, (p) => chooseModel(p, 'OV-TNS-1100-LCD-V.09')],
+      ['another value', fromStep3, (p) => chooseValue(p, 'p-bat')],
+      ['new diagnosis', fromResult, (p) => p.click('#btn-new')],
+    ];
+    const page = await openSpied(h);
+    for (const [n, [name, start, leave]] of cases.entries()) {
+      await page.click('.topbar-tab[data-section="diagnostico"]');
+      await start(page);
+      await page.waitForFunction((i) => window.toneSpy.length === i + 1, n);
+      assert.equal((await tones(page))[n], 'sounding', name);
+      await leave(page);
+      await toneEnded(page, n).catch(() => assert.fail(`${name} left the tone sounding`));
+      assert.deepEqual(await pressed(page), [], name);
+    }
+    assert.deepEqual(page.pageErrors, []);
+  });
+
+  test('the language switch redraws the buttons in the new language, stopped', async () => {
+    const page = await openSpied(h);
+    await diagnose(page, SH, 'beep', 'p-ovr');
+    await page.click('.result-ref .beep-play');
+    await page.click('.lang-btn[data-lang="pt"]');
+    await toneEnded(page, 0);
+    const btn = page.locator('.result-ref .beep-play');
+    assert.deepEqual([await btn.textContent(), await btn.getAttribute('aria-label'), await btn.getAttribute('aria-pressed')],
+      ['Ouvir', 'Ouvir: Dois avisos sonoros por segundo', 'false']);
+  });
+
+  test('under reduced motion the playing button is marked without a pulse', async () => {
+    const page = await openSpied(h);
+    await page.emulateMedia({ reducedMotion: 'reduce' });
+    await openSheet(page, SH);
+    await card(page, 'fault').click();
+    await page.waitForFunction(() => window.toneSpy.length === 1);
+    const dot = await card(page, 'fault').locator('.beep-pulse').evaluate((d) => ({
+      animations: d.getAnimations().length, opacity: getComputedStyle(d).opacity,
+    }));
+    assert.deepEqual(dot, { animations: 0, opacity: '1' });
+    assert.deepEqual(await pressed(page), ['p-fault']);
+  });
+
+  test('without audio output the buttons say so and nothing breaks', async () => {
+    const cases = [
+      ['no AudioContext', () => { delete window.AudioContext; delete window.webkitAudioContext; }, 'Sin salida de audio'],
+      ['the context cannot be made', () => {
+        window.AudioContext = class { constructor() { throw new Error('no device'); } };
+      }, 'Escuchar'],
+      ['resume fails', () => {
+        window.AudioContext = class extends AudioContext {
+          get state() { return 'suspended'; }
+          resume() { return Promise.reject(new Error('no sink')); }
+        };
+      }, 'Escuchar'],
+    ];
+    for (const [name, init, before] of cases) {
+      const page = await openSpied(h, init);
+      await openSheet(page, SH);
+      assert.equal(await card(page, 'bat').textContent(), before, name);
+      // By keyboard: a button that has said so is aria-disabled, still in the tab order.
+      await card(page, 'bat').focus();
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => document.querySelectorAll('.beep-play.no-audio').length === 5);
+      const all = await page.$$eval('.beep-card .beep-play', (bs) => bs.map((b) => [b.textContent, b.getAttribute('aria-disabled'), b.getAttribute('aria-pressed')]));
+      assert.deepEqual(all, Array(5).fill(['Sin salida de audio', 'true', null]), name);
+      assert.equal(await card(page, 'bat').getAttribute('aria-label'), 'Sin salida de audio: Un pitido cada 5 segundos', name);
+      // The rest of the page still works: the result of a beep row carries the same word.
+      await page.click('.tab-btn[data-tab="diag"]');
+      await diagnose(page, SH, 'beep', 'p-bat');
+      assert.equal(await page.textContent('.result-ref .beep-play'), 'Sin salida de audio', name);
+      assert.deepEqual(page.pageErrors, [], name);
+    }
+  });
+});
