@@ -8,6 +8,8 @@ const VIEWS = [
   { render: renderNotasInstalador, model: true, shown: () => innerTabShown('notas') },
   { render: renderGuiaRapida, model: true, shown: () => innerTabShown('guia') },
   { render: renderHelp, model: false, shown: () => state.section === 'ayuda' },
+  { render: renderRecent, model: false, shown: () => state.section === 'diagnostico' },
+  { render: renderPrintHead, model: true, shown: () => false },
 ];
 
 // Views whose text is out of date because they were off screen at a language switch.
@@ -107,8 +109,12 @@ function onDiagnose() {
   const table = fam ? fam[QUERY_TABLE[state.queryType]] : null;
   const row = findRow(table, state.value);
   state.lastResult = row;
-  if (row) renderResult(row);
-  else renderNoMatch();
+  if (row) {
+    renderResult(row);
+    rememberDiagnosis(state.model.ref, state.queryType, state.value);
+  } else {
+    renderNoMatch();
+  }
 }
 
 function applyStaticTexts(lang) {

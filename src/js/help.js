@@ -34,7 +34,7 @@ function helpPaneHowto() {
         n === 2 && helpList(numberedKeys('help.howto.s2_li', '', 5), 'margin-top:6px;font-size:13px;')
       }</div></div>`
   );
-  return html`<h3>${tHtml('help.howto.h')}</h3><p>${tHtml('help.howto.intro')}</p>${steps}${helpTip('help.howto.tip_h', 'help.howto.tip_p')}<h4>${tHtml('help.howto.ficha_h')}</h4><p>${tHtml('help.howto.ficha_p')}</p>${helpList(numberedKeys('help.howto.ficha_li', '', 5))}`;
+  return html`<h3>${tHtml('help.howto.h')}</h3><p>${tHtml('help.howto.intro')}</p>${steps}${helpTip('help.howto.tip_h', 'help.howto.tip_p')}<h4>${tHtml('help.howto.ficha_h')}</h4><p>${tHtml('help.howto.ficha_p')}</p>${helpList(numberedKeys('help.howto.ficha_li', '', 5))}<h4>${t('search.help_h')}</h4><p>${t('search.help_p')}</p>`;
 }
 
 function helpPaneCases() {

@@ -9,6 +9,8 @@ $$('input[name="qtype"]').forEach((r) => r.addEventListener('change', onQueryTyp
 $('#value-select').addEventListener('change', onValueChange);
 $('#btn-diag').addEventListener('click', onDiagnose);
 $('#btn-reset').addEventListener('click', resetDiagnosis);
+window.addEventListener('beforeprint', renderPrintHead);
+bindSearch();
 initTech();
 populateModels();
 updateStepStates();

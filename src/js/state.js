@@ -14,5 +14,6 @@ function createState(lang) {
     value: '',
     lastResult: null,
     helpTab: 'intro',     // shown help tab; survives every rebuild of the help
+    search: { query: '', open: false, active: -1, choosing: null }, // whole-range search box
   };
 }
