@@ -47,7 +47,7 @@ function clearRecent() {
 }
 
 function recentTime(at) {
-  const locale = NUMBER_LOCALES[currentLang()] || 'es-ES';
+  const locale = DATE_LOCALES[currentLang()] || 'es-ES';
   return new Date(at).toLocaleString(locale, { day: 'numeric', month: 'short', hour: '2-digit', minute: '2-digit' });
 }
 

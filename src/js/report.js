@@ -2,13 +2,22 @@
 // own clipboard is used: the private origin is a secure context in both engines, so no host
 // command (and no permission of window `main`) is needed for a write the user asked for.
 
+// Day, month and year in each language's order, then a 24-hour time. Long styles are avoided: their
+// wording ("a las", "at", a comma) changes with the engine's locale data, and a ticket should read
+// the same from either engine.
+const DATE_LOCALES = { es: 'es-ES', en: 'en-GB', pt: 'pt-PT' };
 const DATE_FORMATS = {};
 
+function dateFormatsOf(locale) {
+  return DATE_FORMATS[locale] || (DATE_FORMATS[locale] = {
+    day: new Intl.DateTimeFormat(locale, { day: '2-digit', month: '2-digit', year: 'numeric' }),
+    time: new Intl.DateTimeFormat(locale, { hour: '2-digit', minute: '2-digit', hourCycle: 'h23' }),
+  });
+}
+
 function formatDate(date) {
-  const locale = NUMBER_LOCALES[currentLang()] || 'es-ES';
-  const format = DATE_FORMATS[locale] ||
-    (DATE_FORMATS[locale] = new Intl.DateTimeFormat(locale, { dateStyle: 'long', timeStyle: 'short' }));
-  return format.format(date);
+  const f = dateFormatsOf(DATE_LOCALES[currentLang()] || 'es-ES');
+  return f.day.format(date) + ' ' + f.time.format(date);
 }
 
 // The names of step 2, so that a ticket names the query type as the technician chose it.
