@@ -247,9 +247,11 @@ function chooseResult(index) {
   openDiagnosis(ref, hit.entry.type, hit.entry.key);
 }
 
+// The chooser's buttons go away with it: the focus returns to the box, which stays closed.
 function chooseModelFor(ref) {
   const hit = currentResults()[state.search.choosing];
   setSearch({ open: false, active: -1, choosing: null });
+  $('#search-input').focus();
   if (hit) openDiagnosis(ref, hit.entry.type, hit.entry.key);
 }
 
@@ -321,7 +323,6 @@ function bindSearch() {
   const input = $('#search-input');
   input.addEventListener('input', onSearchInput);
   input.addEventListener('keydown', onSearchKey);
-  input.addEventListener('focus', () => setSearch({ open: true }));
   $('#search').addEventListener('focusout', onSearchFocusOut);
   // The input keeps the focus while an option is clicked, as the combobox pattern expects.
   $('#search-list').addEventListener('mousedown', (ev) => ev.preventDefault());
