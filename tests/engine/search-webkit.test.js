@@ -74,7 +74,7 @@ test('the combobox by keyboard alone opens a diagnosis, which is still in the re
     await host.loaded();
     const recent = await host.eval(`return [...document.querySelectorAll('#recent-root .recent-open')].map((b) => b.textContent);`);
     assert.equal(recent.length, 1);
-    assert.match(recent[0], /^OLSobrecarga en la salidaOV-TNS-2000-LCD-V\.09 · /);
+    assert.match(recent[0], /^OL Sobrecarga en la salidaOV-TNS-2000-LCD-V\.09 · /);
     await host.eval("document.querySelector('#recent-root .recent-open').click(); return null;");
     assert.deepEqual(await host.eval("return [state.model.ref, state.value, document.querySelector('#result-section .result-title').textContent];"),
       ['OV-TNS-2000-LCD-V.09', 'OL', 'Sobrecarga en la salida']);
