@@ -8,6 +8,7 @@ const VIEWS = [
   { render: renderNotasInstalador, model: true, shown: () => innerTabShown('notas') },
   { render: renderGuiaRapida, model: true, shown: () => innerTabShown('guia') },
   { render: renderHelp, model: false, shown: () => state.section === 'ayuda' },
+  { render: renderRecent, model: false, shown: () => state.section === 'diagnostico' },
 ];
 
 // Views whose text is out of date because they were off screen at a language switch.
@@ -123,6 +124,7 @@ function onDiagnose() {
   state.lastResult = row;
   if (row) {
     renderResult(row);
+    rememberDiagnosis(state.model.ref, state.queryType, state.value);
     announce(t('a11y.result_ready').replace('{title}', () => tField(row, 'titulo')).replace('{sev}', () => sevOf(row.criticidad).label));
   } else {
     renderNoMatch();

@@ -62,7 +62,7 @@ function resultBody(row, sev, svc) {
     isPresent(row.nota) &&
       html`<div class="alert-box info"><div class="alert-box-icon">ℹ</div><div><strong>${t('res.note')}</strong><p>${tField(row, 'nota')}</p></div></div>`,
     svc && html`<div class="service-banner"><div class="icon">🛠</div><div><strong>${t('res.svc_required_h')}</strong><p>${svcText}</p></div></div>`,
-    html`<div class="actions-row"><button type="button" class="btn btn-ghost">${t('res.btn_print')}</button><button type="button" class="btn btn-ghost" id="btn-print-result">${t('res.btn_print_result')}</button><button type="button" class="btn btn-primary" id="btn-new">${t('res.btn_new')}</button></div>`,
+    html`<div class="actions-row"><button type="button" class="btn btn-ghost">${t('res.btn_print')}</button><button type="button" class="btn btn-ghost" id="btn-print-result">${t('res.btn_print_result')}</button>${copyControls()}<button type="button" class="btn btn-primary" id="btn-new">${t('res.btn_new')}</button></div>`,
   ];
 }
 
@@ -72,6 +72,7 @@ function renderResult(row) {
   setMarkup(section, html`<div class="panel result">${resultHero(row, sev)}<div class="result-body">${resultBody(row, sev, needsService(row))}</div></div>`);
   section.querySelector('.actions-row .btn-ghost').addEventListener('click', () => window.print());
   $('#btn-print-result').addEventListener('click', printResultOnly);
+  $('#btn-copy').addEventListener('click', copyReport);
   $('#btn-new').addEventListener('click', () => {
     resetDiagnosis();
     $('#step-select').scrollIntoView({ behavior: 'smooth', block: 'start' });

@@ -15,6 +15,7 @@ $('#btn-diag').addEventListener('click', onDiagnose);
 $('#btn-reset').addEventListener('click', resetDiagnosis);
 document.addEventListener('click', onBeepButtonClick);
 bindLedPicker($('#led-picker-panel'), refreshValueStep);
+bindSearch();
 initTech();
 populateModels();
 updateStepStates();

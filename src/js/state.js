@@ -15,5 +15,6 @@ function createState(lang) {
     ledPick: {},          // LED states set in step 3's picker, by colour word
     lastResult: null,
     helpTab: 'intro',     // shown help tab; survives every rebuild of the help
+    search: { query: '', open: false, active: -1, choosing: null }, // whole-range search box
   };
 }

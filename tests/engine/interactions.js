@@ -47,6 +47,13 @@ function interactionScript(reps) {
       (i) => $('.lang-btn[data-lang="' + langs[i % 3] + '"]').click());
     out.resultShown = !!$('#result-section .result');
     $('.lang-btn[data-lang="es"]').click();
+    sample('search index build', () => {}, () => buildSearchIndex());
+    const box = $('#search-input');
+    const query = ['b', 'ba', 'bat', 'bate', 'bater', 'batera', 'baterai', 'baterai ', 'baterai b', 'baterai baj'];
+    const typeQuery = (text) => { box.value = text; fire(box, 'input'); };
+    typeQuery('o');
+    sample('search keystroke', (i) => typeQuery(query[i % query.length].slice(0, -1)), (i) => typeQuery(query[i % query.length]));
+    typeQuery('');
     return out;
   `;
 }

@@ -101,6 +101,8 @@ describe('the page in WebKitGTK', () => {
   test('power figures use the digit grouping of es-ES, en-US and pt-PT', async () => {
     const r = await run(`
       select('#model-select', 'OV-VF3113-10K-V.10');
+      // The sheet on screen, as a reader of its figures has it: a hidden tab catches up after the frame.
+      $('.tab-btn[data-tab="info"]').click();
       const figures = {};
       for (const lang of ['es', 'en', 'pt']) {
         $('.lang-btn[data-lang="' + lang + '"]').click();

@@ -19,14 +19,14 @@ after(() => h.close());
 async function axeViolations(page, phase) {
   if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.addScriptTag({ path: AXE });
   await page.evaluate((p) => document.getAnimations().forEach((a) => {
-    // A transition in flight is a state change, not a phase: let it end.
-    if (typeof CSSTransition === 'function' && a instanceof CSSTransition) {
+    // A transition or an entrance in flight is a state change, not a phase: let it end.
+    const timing = a.effect && a.effect.getComputedTiming();
+    if ((typeof CSSTransition === 'function' && a instanceof CSSTransition) || !timing || timing.iterations !== Infinity) {
       a.finish();
       return;
     }
     a.pause();
-    const d = a.effect && a.effect.getComputedTiming().duration;
-    a.currentTime = typeof d === 'number' ? d * p : 0;
+    a.currentTime = typeof timing.duration === 'number' ? timing.duration * p : 0;
   }), phase);
   const result = await page.evaluate((tags) => window.axe.run(document, { runOnly: { type: 'tag', values: tags } }), AXE_TAGS);
   return result.violations.map((v) => `${v.id}: ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(' | ')}`);

@@ -1,0 +1,68 @@
+// Recent diagnoses: the last few kept in local storage beside the language, so that a technician
+// can go back to a case after a call or a restart. Only model, query type, key and time are kept;
+// every text is looked up again in the current language when the list is drawn.
+const RECENT_STORAGE_KEY = 'orvane-sai-recent';
+const RECENT_MAX = 10;
+
+function isRecentEntry(e) {
+  return e !== null && typeof e === 'object' && typeof e.ref === 'string' && typeof e.type === 'string' &&
+    typeof e.key === 'string' && Number.isFinite(e.at) && hasOwn(QUERY_TABLE, e.type);
+}
+
+// Anything unreadable or malformed counts as no history: the list must never break the page.
+function readRecent() {
+  try {
+    const list = JSON.parse(window.localStorage.getItem(RECENT_STORAGE_KEY) || '[]');
+    return Array.isArray(list) && list.every(isRecentEntry) ? list.slice(0, RECENT_MAX) : [];
+  } catch {
+    return [];
+  }
+}
+
+function writeRecent(list) {
+  try {
+    if (list.length) window.localStorage.setItem(RECENT_STORAGE_KEY, JSON.stringify(list));
+    else window.localStorage.removeItem(RECENT_STORAGE_KEY);
+  } catch {
+    // Storage unavailable or full: the list simply is not remembered.
+  }
+}
+
+// The row a stored entry names, or null when the knowledge base no longer has it.
+function recentRow(entry) {
+  const fam = familyOf(modelByRef(entry.ref));
+  return fam ? findRow(fam[QUERY_TABLE[entry.type]], entry.key) : null;
+}
+
+function rememberDiagnosis(ref, type, key) {
+  const same = (e) => e.ref === ref && e.type === type && e.key === key;
+  const list = [{ ref, type, key, at: Date.now() }, ...readRecent().filter((e) => !same(e))];
+  writeRecent(list.slice(0, RECENT_MAX));
+  renderRecent();
+}
+
+function clearRecent() {
+  writeRecent([]);
+  renderRecent();
+}
+
+function recentTime(at) {
+  const locale = DATE_LOCALES[currentLang()] || 'es-ES';
+  return new Date(at).toLocaleString(locale, { day: 'numeric', month: 'short', hour: '2-digit', minute: '2-digit' });
+}
+
+function recentItem(entry, index) {
+  const row = recentRow(entry);
+  if (!row) return '';
+  const code = isPresent(row.cod) && html`<span class="lcd amber" data-ghost="88">${row.cod}</span> `;
+  return html`<li><button type="button" class="recent-open" data-recent="${index}">${code}<span class="recent-name">${tField(row, 'titulo')}</span><span class="recent-meta">${entry.ref} · <time datetime="${new Date(entry.at).toISOString()}">${recentTime(entry.at)}</time></span></button></li>`;
+}
+
+function renderRecent() {
+  const box = $('#recent-root');
+  if (!box) return;
+  const items = readRecent().map(recentItem).filter(Boolean);
+  box.hidden = items.length === 0;
+  setMarkup(box, items.length > 0 &&
+    html`<div class="recent-head"><h2 class="recent-title" id="recent-title">${t('recent.title')}</h2><button type="button" class="recent-clear">${t('recent.clear')}</button></div><ol class="recent-list" aria-labelledby="recent-title">${items}</ol>`);
+}
