@@ -16,9 +16,9 @@ describe('layout', () => {
     const page = await h.open();
     const counts = await page.evaluate(() => ['data-i18n', 'data-i18n-html', 'data-i18n-placeholder']
       .map((a) => [...document.querySelectorAll(`[${a}]`)].filter((e) => !e.closest('#search')).length));
-    // Markers left after start-up: the skeleton's 37, minus the two placeholders that the
+    // Markers left after start-up: the skeleton's 40, minus the two placeholders that the
     // model and value lists rebuild. The search box in the top bar carries its own (search.test.js).
-    assert.deepEqual(counts, [35, 1, 1]);
+    assert.deepEqual(counts, [38, 1, 1]);
     assert.doesNotMatch(h.html.slice(0, h.html.indexOf('<body')), /https?:\/\/(?!www\.w3\.org)/, 'head links nothing remote');
     await diagnose(page, 'AX-10K', 'alert', 'NC');
     await page.click('.tab-btn[data-tab="info"]');

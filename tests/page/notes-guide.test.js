@@ -20,8 +20,10 @@ function noteCards(page) {
     })));
 }
 
+// A language switch rebuilds the tabs off screen once the new frame is painted: wait for that.
 async function switchLang(page, lang) {
   await page.click(`.lang-btn[data-lang="${lang}"]`);
+  await page.evaluate(() => new Promise((done) => window.requestIdleCallback(() => done(), { timeout: 1000 })));
 }
 
 test('notes come from technology, family and model, each kept once with its first scope', async () => {

@@ -118,7 +118,8 @@ describe('query types and diagnosis', () => {
     await page.click('#btn-diag');
     const r = await readResult(page);
     assert.deepEqual(r.code, { cls: 'lcd blink amber', ghost: '88', text: '01' });
-    assert.equal(r.ref, '01Código en pantalla:');
+    // The word for blinking is in the text; it shows only where the code cannot blink.
+    assert.equal(r.ref, '01parpadeaCódigo en pantalla:');
     assert.deepEqual(r.causes, ['Causa A de Fallo de bus', 'Causa B']);
     assert.deepEqual(r.steps, ['Paso uno.', 'Paso dos.']);
     assert.equal(r.banner, 'Contacte con Orvane o con su distribuidor autorizado. Tenga a mano la referencia del equipo (AX-1000) y el código de fallo.');
@@ -138,11 +139,12 @@ describe('query types and diagnosis', () => {
   test('LED rows draw the family panel: its colours, states and labels', async () => {
     const page = await h.open();
     const cases = [
-      ['BX-650', 'led-bat', [['led-dot ', 'Normal'], ['led-dot on-amber blink-1s', 'Batería'], ['led-dot ', 'Fallo']], true],
+      // Each label carries its LED's state in words, for screen readers.
+      ['BX-650', 'led-bat', [['led-dot ', 'Normal: apagado'], ['led-dot on-amber blink-1s', 'Batería: parpadeo (1 s)'], ['led-dot ', 'Fallo: apagado']], true],
       // no leds_config: green then red
-      ['BX-500', 'led-ok', [['led-dot on-green', 'Normal'], ['led-dot on-red blink-05s', 'Fallo']], false],
+      ['BX-500', 'led-ok', [['led-dot on-green', 'Normal: encendido fijo'], ['led-dot on-red blink-05s', 'Fallo: parpadeo rápido (0,5 s)']], false],
       // only the listed LED is drawn, whatever else the row carries
-      ['BX-400', 'led-1', [['led-dot on-green blink-10s', 'Normal']], true],
+      ['BX-400', 'led-1', [['led-dot on-green blink-10s', 'Normal: parpadeo lento (10 s)']], true],
     ];
     for (const [ref, key, leds, alarm] of cases) {
       await diagnose(page, ref, 'led', key);
