@@ -147,6 +147,8 @@ function renderFicha() {
     return;
   }
   const fam = familyOf(model);
+  // A rebuild shows the panel picture again, whichever tab was open.
+  state.panelTab = 'interactive';
   if (!fam) {
     setMarkup(box, html`${fichaHero(model, fam)}${fichaSpecs(model)}${fichaNoTables(model)}`);
     return;

@@ -408,12 +408,12 @@ Data: 05/03/2026 10:30`;
     assert.ok(head.text.startsWith(`OV-KBX-600 · ${name} — Diagnosis printed on `) && /March 5, 2026/.test(head.text), head.text);
     await page.emulateMedia({ media: 'screen' });
     assert.equal(await page.isHidden('#print-header'), true);
-    for (const [lang, h4] of [['es', 'Búsqueda en toda la gama'], ['en', 'Searching the whole range'], ['pt', 'Pesquisa em toda a gama']]) {
+    for (const [lang, heading] of [['es', 'Búsqueda en toda la gama'], ['en', 'Searching the whole range'], ['pt', 'Pesquisa em toda a gama']]) {
       await page.click(`.lang-btn[data-lang="${lang}"]`);
       await page.click('.topbar-tab[data-section="ayuda"]');
       await page.click('.help-tab[data-help-tab="howto"]');
-      const text = await page.$eval('#help-content-howto', (p) => [...p.querySelectorAll('h4')].pop().textContent + '|' + [...p.querySelectorAll(':scope > p')].pop().textContent);
-      assert.match(text, new RegExp(`^${h4}\\|.*Ctrl\\+K`), lang);
+      const text = await page.$eval('#help-content-howto', (p) => [...p.querySelectorAll('h3')].pop().textContent + '|' + [...p.querySelectorAll(':scope > p')].pop().textContent);
+      assert.match(text, new RegExp(`^${heading}\\|.*Ctrl\\+K`), lang);
       await page.click('.topbar-tab[data-section="diagnostico"]');
     }
   });

@@ -59,7 +59,8 @@ describe('diagnosis with the shipped knowledge base', () => {
 
   test('LED results draw the panel of the family', async () => {
     const page = await h.open();
-    const cases = [['OV-MRV-650', ['Normal']], ['OV-MRV-900RG', ['Normal', 'Batería', 'Fallo']]];
+    // Each label carries its LED's state in words, for screen readers.
+    const cases = [['OV-MRV-650', ['Normal: encendido fijo']], ['OV-MRV-900RG', ['Normal: encendido fijo', 'Batería: apagado', 'Fallo: apagado']]];
     for (const [ref, labels] of cases) {
       await chooseModel(page, ref);
       await chooseQuery(page, 'led');

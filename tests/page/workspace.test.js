@@ -156,7 +156,7 @@ describe('with a fixture catalogue', () => {
     await chooseValue(page, '01');
     await page.click('#btn-diag');
     await page.click('.tab-btn[data-tab="info"]');
-    assert.deepEqual(await page.$$eval('.tab-panel.active, .tab-btn.active', (es) => es.map((e) => e.id || e.dataset.tab)), ['info', 'tab-info']);
+    assert.deepEqual(await page.$$eval('.tab-panel.active, .tab-btn.active', (es) => es.map((e) => e.id || e.dataset.tab)), ['tab-btn-info', 'tab-info']);
     await page.click('.topbar-tab[data-section="ayuda"]');
     assert.equal(await isShown(page, '[data-section-content="diagnostico"]'), false);
     assert.equal(await isShown(page, '#help-root'), true);
