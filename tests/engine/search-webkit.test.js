@@ -4,7 +4,8 @@
 // Run under xvfb-run, after the build (scripts/test does both).
 const { test, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { makeProfile, removeProfile, startHarness, findWindow, x, sleep } = require('./engine');
+const { setTimeout: sleep } = require('node:timers/promises');
+const { makeProfile, removeProfile, startHarness, findWindow, x } = require('./engine');
 
 const profile = makeProfile();
 after(() => removeProfile(profile));
