@@ -76,8 +76,25 @@ Result<std::string> normalise_url(std::string_view url) {
   const char* host = g_uri_get_host(parsed.get());
   if ((scheme == "http" || scheme == "https") && !valid_web_host(host ? host : ""))
     return Error{"it has no valid host name"};
+  // No string for a URL GLib cannot write back (a path starting "//" without a host, say).
   const std::unique_ptr<char, GFree> normalised(g_uri_to_string(parsed.get()));
-  return std::string(normalised.get());
+  if (!normalised) return Error{"it has no normal form"};
+  std::string out(normalised.get());
+  // The parser decodes escapes in some parts (the host among them): an escaped control character
+  // must not come out as a real one in what the system is handed.
+  if (std::any_of(out.begin(), out.end(), is_control_or_space))
+    return Error{"it holds an escaped control character or space"};
+  // Some odd forms (dot segments before "//", say) normalise into a different URL again; the
+  // scope check must see exactly what the system will read, so only a stable form is accepted.
+  const std::unique_ptr<GUri, GUriUnref> reparsed(
+      g_uri_parse(out.c_str(), GUriFlags(G_URI_FLAGS_ENCODED | G_URI_FLAGS_SCHEME_NORMALIZE), nullptr));
+  if (!reparsed) return Error{"its normal form is not an absolute URL"};
+  const std::unique_ptr<char, GFree> twice(g_uri_to_string(reparsed.get()));
+  if (!twice || out != twice.get()) return Error{"its normal form is not stable"};
+  const char* host_again = g_uri_get_host(reparsed.get());
+  if ((scheme == "http" || scheme == "https") && !valid_web_host(host_again ? host_again : ""))
+    return Error{"it has no valid host name"};
+  return out;
 }
 
 }  // namespace sai

@@ -98,6 +98,9 @@ TEST(UrlNormalise, RefusesWhatIsNotAnAbsoluteUrlAndNormalisesTheRest) {
       {"https://example.com/\r\nX-Injected: 1", ""},
       {"https://example.com/\nmore", ""},
       {"https://exa mple.com/", ""},
+      // An escape the parser decodes must not become a real control character or blank.
+      {"XTTP://Exle.C-Oee%1E/ctel:+3490000htl00/..", ""},
+      {"foo://host%0Aname/", ""},
       {"https://example.com/a b", ""},
       {"https://example.com/\0.sh"s, ""},
       {"https://example.com/\x7f", ""},
