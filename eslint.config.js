@@ -85,8 +85,7 @@ module.exports = [
       // Markup reaches the document only through setMarkup (src/js/markup.js), which takes what
       // the escaping `html` tag builds.
       'no-restricted-properties': ['error',
-        { property: 'insertAdjacentHTML', message: 'Build markup with html`` and place it with setMarkup.' },
-        { property: 'outerHTML', message: 'Build markup with html`` and place it with setMarkup.' }],
+        { property: 'insertAdjacentHTML', message: 'Build markup with html`` and place it with setMarkup.' }],
       'no-restricted-syntax': ['error',
         {
           selector: 'AssignmentExpression > MemberExpression.left[property.name=/^(innerHTML|outerHTML)$/]',

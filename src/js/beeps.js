@@ -10,8 +10,10 @@ const BEEP_RAMP_MS = 4;
 const BEEP_MAX_MS = 10000;
 // The first ramp must start in the future of the audio clock.
 const BEEP_LEAD_MS = 30;
-// An engine without an audio sink can leave resume() pending for ever.
-const BEEP_RESUME_WAIT_MS = 1500;
+// An engine without an audio sink can leave resume() pending for ever; a busy machine can take
+// seconds to start a context. Past this wait the press says there is no sound, but only a
+// definite refusal stops later presses from trying again.
+const BEEP_RESUME_WAIT_MS = 5000;
 
 let beepContext = null;
 let beepAudioMissing = false;
@@ -91,14 +93,15 @@ function beepAudioContext() {
   return beepContext;
 }
 
+// 'running', 'refused' (the engine said no) or 'late' (no answer within the wait).
 function audioRunning(ctx) {
-  if (ctx.state === 'running') return Promise.resolve(true);
-  const gaveUp = new Promise((resolve) => setTimeout(() => resolve(false), BEEP_RESUME_WAIT_MS));
+  if (ctx.state === 'running') return Promise.resolve('running');
+  const gaveUp = new Promise((resolve) => setTimeout(() => resolve('late'), BEEP_RESUME_WAIT_MS));
   let resumed;
   try {
-    resumed = Promise.resolve(ctx.resume()).then(() => ctx.state === 'running', () => false);
+    resumed = Promise.resolve(ctx.resume()).then(() => (ctx.state === 'running' ? 'running' : 'refused'), () => 'refused');
   } catch {
-    resumed = Promise.resolve(false);
+    resumed = Promise.resolve('refused');
   }
   return Promise.race([resumed, gaveUp]);
 }
@@ -187,11 +190,11 @@ async function startBeep(button, cadencia) {
   beepSession = session;
   markBeepButton(button, true);
   const ctx = beepAudioContext();
-  const running = ctx ? await audioRunning(ctx) : false;
+  const outcome = ctx ? await audioRunning(ctx) : 'refused';
   if (beepSession !== session) return;
-  if (!running) {
+  if (outcome !== 'running') {
     beepSession = null;
-    beepAudioMissing = true;
+    if (outcome === 'refused') beepAudioMissing = true;
     showNoAudio();
     return;
   }

@@ -95,7 +95,6 @@ function switchSection(name) {
 function onModelChange() {
   stopBeep();
   state.model = modelByRef($('#model-select').value);
-  state.panelTab = 'interactive';
   resetFrom('step-query');
   updateModelSidebar();
   updateQueryTypes();
@@ -161,20 +160,7 @@ function applyTextSize(size, store) {
   const value = TEXT_SIZES.includes(size) ? size : '100';
   document.documentElement.style.setProperty('--text-zoom', String(Number(value) / 100));
   $$('.text-size-btn').forEach((b) => b.setAttribute('aria-pressed', b.dataset.textSize === value ? 'true' : 'false'));
-  if (!store) return;
-  try {
-    window.localStorage.setItem(TEXT_SIZE_STORAGE_KEY, value);
-  } catch {
-    // Storage unavailable or full: the size holds until the page closes.
-  }
-}
-
-function readStoredTextSize() {
-  try {
-    return window.localStorage.getItem(TEXT_SIZE_STORAGE_KEY) || '100';
-  } catch {
-    return '100';
-  }
+  if (store) writeStored(TEXT_SIZE_STORAGE_KEY, value);
 }
 
 function applyStaticTexts(lang) {
@@ -194,7 +180,7 @@ function applyLang(code, quiet) {
   const lang = LANGS.includes(code) ? code : 'es';
   stopBeep();
   state.lang = lang;
-  storeLang(lang);
+  writeStored(LANG_STORAGE_KEY, lang);
   applyStaticTexts(lang);
   populateModels();
   rebuildTechSelectLabels();

@@ -85,12 +85,7 @@ function renderHelp() {
 
 function switchHelpTab(name) {
   state.helpTab = name;
-  document.querySelectorAll('.help-tab').forEach((b) => {
-    const on = b.getAttribute('data-help-tab') === name;
-    b.classList.toggle('active', on);
-    b.setAttribute('aria-selected', on ? 'true' : 'false');
-    b.setAttribute('tabindex', on ? '0' : '-1');
-  });
+  $$('.help-tab').forEach((b) => markTab(b, b.getAttribute('data-help-tab') === name));
   HELP_TABS.forEach((id) => {
     const pane = document.getElementById('help-content-' + id);
     if (pane) pane.hidden = id !== name;

@@ -8,20 +8,8 @@ function currentLang() {
 }
 
 function readStoredLang() {
-  try {
-    const lang = window.localStorage.getItem(LANG_STORAGE_KEY) || 'es';
-    return LANGS.includes(lang) ? lang : 'es';
-  } catch {
-    return 'es';
-  }
-}
-
-function storeLang(lang) {
-  try {
-    window.localStorage.setItem(LANG_STORAGE_KEY, lang);
-  } catch {
-    // Storage unavailable or full: the switch still holds until the page closes.
-  }
+  const lang = readStored(LANG_STORAGE_KEY);
+  return LANGS.includes(lang) ? lang : 'es';
 }
 
 function t(key) {

@@ -13,7 +13,7 @@ function printHeaderMarkup() {
   const fam = familyOf(model);
   const row = q && fam ? findRow(fam[q.table], state.value) : null;
   const asked = q && state.value
-    ? html` — ${t('print.asked')}: ${t('step.2.opt_' + (q.type === 'symptom' ? 'sym' : q.type) + '_t')} · ${row ? q.text(row) : state.value}`
+    ? html` — ${t('print.asked')}: ${queryTypeLabel(q.type)} · ${row ? q.text(row) : state.value}`
     : '';
   return html`<strong>${model ? model.ref + ' · ' + tField(model, 'nombre') : ''}</strong>${asked} — ${t('print.header').replace('{date}', () => printDate())}`;
 }

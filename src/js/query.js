@@ -2,14 +2,20 @@
 const NOT_APPLICABLE_TIP = 'No aplicable a este modelo';
 
 const QUERY_TYPES = [
-  { type: 'error', radio: 'qt-err', table: 'codigos_error', text: (r) => r.cod + ' — ' + tField(r, 'titulo') },
-  { type: 'alert', radio: 'qt-alert', table: 'codigos_alerta', text: (r) => r.cod + ' — ' + tField(r, 'titulo') },
-  { type: 'led', radio: 'qt-led', table: 'patrones_led', text: (r) => tField(r, 'titulo') + ' — ' + tField(r, 'significado') },
-  { type: 'beep', radio: 'qt-beep', table: 'patrones_pitido', text: (r) => tField(r, 'titulo') + ' — ' + tField(r, 'significado') },
-  { type: 'symptom', radio: 'qt-sym', table: 'escenarios_combinados', text: (r) => tField(r, 'titulo') },
+  { type: 'error', radio: 'qt-err', table: 'codigos_error', name: 'step.2.opt_error_t', text: (r) => r.cod + ' — ' + tField(r, 'titulo') },
+  { type: 'alert', radio: 'qt-alert', table: 'codigos_alerta', name: 'step.2.opt_alert_t', text: (r) => r.cod + ' — ' + tField(r, 'titulo') },
+  { type: 'led', radio: 'qt-led', table: 'patrones_led', name: 'step.2.opt_led_t', text: (r) => tField(r, 'titulo') + ' — ' + tField(r, 'significado') },
+  { type: 'beep', radio: 'qt-beep', table: 'patrones_pitido', name: 'step.2.opt_beep_t', text: (r) => tField(r, 'titulo') + ' — ' + tField(r, 'significado') },
+  { type: 'symptom', radio: 'qt-sym', table: 'escenarios_combinados', name: 'step.2.opt_sym_t', text: (r) => tField(r, 'titulo') },
 ];
 
 const QUERY_TABLE = Object.fromEntries(QUERY_TYPES.map((q) => [q.type, q.table]));
+
+// A query type by the name step 2 gives it, in the current language; an unknown type as it is.
+function queryTypeLabel(type) {
+  const q = QUERY_TYPES.find((x) => x.type === type);
+  return q ? t(q.name) : String(type);
+}
 
 function queryTypeAvailable(fam, q) {
   return !!fam && Array.isArray(fam[q.table]) && fam[q.table].length > 0;

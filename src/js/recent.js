@@ -12,7 +12,7 @@ function isRecentEntry(e) {
 // Anything unreadable or malformed counts as no history: the list must never break the page.
 function readRecent() {
   try {
-    const list = JSON.parse(window.localStorage.getItem(RECENT_STORAGE_KEY) || '[]');
+    const list = JSON.parse(readStored(RECENT_STORAGE_KEY) || '[]');
     return Array.isArray(list) && list.every(isRecentEntry) ? list.slice(0, RECENT_MAX) : [];
   } catch {
     return [];
@@ -20,12 +20,7 @@ function readRecent() {
 }
 
 function writeRecent(list) {
-  try {
-    if (list.length) window.localStorage.setItem(RECENT_STORAGE_KEY, JSON.stringify(list));
-    else window.localStorage.removeItem(RECENT_STORAGE_KEY);
-  } catch {
-    // Storage unavailable or full: the list simply is not remembered.
-  }
+  writeStored(RECENT_STORAGE_KEY, list.length ? JSON.stringify(list) : null);
 }
 
 // The row a stored entry names, or null when the knowledge base no longer has it.

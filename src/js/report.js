@@ -20,15 +20,6 @@ function formatDate(date) {
   return f.day.format(date) + ' ' + f.time.format(date);
 }
 
-// The names of step 2, so that a ticket names the query type as the technician chose it.
-const QUERY_TYPE_NAMES = {
-  error: 'step.2.opt_error_t', alert: 'step.2.opt_alert_t', led: 'step.2.opt_led_t', beep: 'step.2.opt_beep_t',
-  symptom: 'step.2.opt_sym_t',
-};
-
-function queryTypeLabel(type) {
-  return hasOwn(QUERY_TYPE_NAMES, type) ? t(QUERY_TYPE_NAMES[type]) : type;
-}
 
 function numbered(list) {
   return list.map((item, i) => `${i + 1}. ${item}`);

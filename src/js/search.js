@@ -140,11 +140,6 @@ function currentResults() {
   return searchShown.found;
 }
 
-const KIND_KEYS = {
-  error: 'step.2.opt_error_t', alert: 'step.2.opt_alert_t', led: 'step.2.opt_led_t', beep: 'step.2.opt_beep_t',
-  symptom: 'step.2.opt_sym_t',
-};
-
 function familyLine(entry) {
   const name = tField(DATA.familias_fallos[entry.famId], 'nombre') || entry.famId;
   return html`${name} · ${entry.refs.length} ${modelWord(entry.refs.length)}`;
@@ -155,7 +150,7 @@ function searchOption(hit, i, active) {
   const code = entry.row.cod && html`<span class="lcd amber" data-ghost="88">${entry.row.cod}</span>`;
   const elsewhere = hit.elsewhere &&
     html`<span class="search-note">${t('search.not_for_model')} · ${t('search.defined_in')} ${tField(DATA.familias_fallos[entry.famId], 'nombre')}</span>`;
-  return html`<li role="option" id="search-opt-${i}" class="search-opt${i === active ? ' active' : ''}" aria-selected="${i === active ? 'true' : 'false'}" data-index="${i}"><span class="search-line"><span class="search-kind">${t(KIND_KEYS[entry.type])}</span>${code}<span class="search-title">${tField(entry.row, 'titulo')}</span>${severityPill(entry.row.criticidad)}</span><span class="search-fam">${familyLine(entry)}</span>${elsewhere}<span class="search-refs">${entry.refs.join(', ')}</span></li>`;
+  return html`<li role="option" id="search-opt-${i}" class="search-opt${i === active ? ' active' : ''}" aria-selected="${i === active ? 'true' : 'false'}" data-index="${i}"><span class="search-line"><span class="search-kind">${queryTypeLabel(entry.type)}</span>${code}<span class="search-title">${tField(entry.row, 'titulo')}</span>${severityPill(entry.row.criticidad)}</span><span class="search-fam">${familyLine(entry)}</span>${elsewhere}<span class="search-refs">${entry.refs.join(', ')}</span></li>`;
 }
 
 function countText(shown, total) {

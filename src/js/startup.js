@@ -19,7 +19,7 @@ bindSearch();
 initTech();
 populateModels();
 updateStepStates();
-applyTextSize(readStoredTextSize(), false);
+applyTextSize(readStored(TEXT_SIZE_STORAGE_KEY), false);
 trackTopbarHeight();
 applyLang(state.lang, true);
 // The help is built at start-up even while hidden, as every later language switch may defer it.

@@ -1,6 +1,26 @@
 // What the page shows, kept in one place: handlers change `state`, then views redraw from it.
 let state = null;
 
+// What the page keeps across runs lives in the web view's local storage. Storage may be
+// unavailable or full: a read then gives null and a write is lost, and the page carries on.
+function readStored(key) {
+  try {
+    return window.localStorage.getItem(key);
+  } catch {
+    return null;
+  }
+}
+
+// Stores the text, or forgets the key when the text is null.
+function writeStored(key, text) {
+  try {
+    if (text === null) window.localStorage.removeItem(key);
+    else window.localStorage.setItem(key, text);
+  } catch {
+    // Unavailable or full: the value holds until the page closes.
+  }
+}
+
 function createState(lang) {
   return {
     lang,                 // language of every text on screen

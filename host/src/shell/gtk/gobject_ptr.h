@@ -9,53 +9,23 @@
 
 namespace sai::gtk {
 
-struct GObjectUnref {
-  void operator()(gpointer object) const {
-    if (object) g_object_unref(object);
+// Deleter that hands a non-null pointer to the type's own free or unref function.
+template <auto Release>
+struct Releaser {
+  template <class T>
+  void operator()(T* pointer) const {
+    if (pointer) Release(pointer);
   }
 };
 
 template <class T>
-using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
-
-struct GFreeDeleter {
-  void operator()(gpointer memory) const { g_free(memory); }
-};
-using GCharPtr = std::unique_ptr<char, GFreeDeleter>;
-
-struct GErrorDeleter {
-  void operator()(GError* error) const {
-    if (error) g_error_free(error);
-  }
-};
-using GErrorPtr = std::unique_ptr<GError, GErrorDeleter>;
-
-struct GBytesUnref {
-  void operator()(GBytes* bytes) const {
-    if (bytes) g_bytes_unref(bytes);
-  }
-};
-using GBytesPtr = std::unique_ptr<GBytes, GBytesUnref>;
-
-struct UserScriptUnref {
-  void operator()(WebKitUserScript* script) const {
-    if (script) webkit_user_script_unref(script);
-  }
-};
-using UserScriptPtr = std::unique_ptr<WebKitUserScript, UserScriptUnref>;
-
-struct ScriptMessageReplyUnref {
-  void operator()(WebKitScriptMessageReply* reply) const {
-    if (reply) webkit_script_message_reply_unref(reply);
-  }
-};
-using ScriptMessageReplyPtr = std::unique_ptr<WebKitScriptMessageReply, ScriptMessageReplyUnref>;
-
-struct GVariantUnref {
-  void operator()(GVariant* variant) const {
-    if (variant) g_variant_unref(variant);
-  }
-};
-using GVariantPtr = std::unique_ptr<GVariant, GVariantUnref>;
+using GObjectPtr = std::unique_ptr<T, Releaser<g_object_unref>>;
+using GCharPtr = std::unique_ptr<char, Releaser<g_free>>;
+using GErrorPtr = std::unique_ptr<GError, Releaser<g_error_free>>;
+using GBytesPtr = std::unique_ptr<GBytes, Releaser<g_bytes_unref>>;
+using UserScriptPtr = std::unique_ptr<WebKitUserScript, Releaser<webkit_user_script_unref>>;
+using ScriptMessageReplyPtr =
+    std::unique_ptr<WebKitScriptMessageReply, Releaser<webkit_script_message_reply_unref>>;
+using GVariantPtr = std::unique_ptr<GVariant, Releaser<g_variant_unref>>;
 
 }  // namespace sai::gtk
