@@ -238,6 +238,6 @@ function startHarness(profile, extraEnv = {}, { args = [] } = {}) {
 }
 
 module.exports = {
-  BUILD, EXECUTABLE, CAPTION, makeProfile, removeProfile, profileEnv, exitOf, x, findWindow, windowInfo,
+  BUILD, ROOT, EXECUTABLE, CAPTION, makeProfile, removeProfile, profileEnv, exitOf, x, findWindow, windowInfo,
   closeWindow, startHarness, HARNESS, fileAppears, webProcessPid, peakMemoryKiB, resetPeakMemory,
 };

@@ -4,6 +4,9 @@
 //   sai_engine_harness            runs the embedded application exactly as the executable does
 //   sai_engine_harness --empty    the same shell with a one-line document in place of index.html
 //                                 (the engine's floor: everything but our page)
+//   sai_engine_harness --document FILE
+//                                 the same shell serving FILE as index.html (a page assembled from
+//                                 a fixture knowledge base)
 //   sai_engine_harness --serve N  no window: times N rounds of serving index.html from the asset
 //                                 store against a bare Brotli decode of the same stream and prints
 //                                 one JSON line
@@ -30,6 +33,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app.h"
@@ -145,11 +149,11 @@ void on_load_finished(GtkWindow* window, WebKitWebView* view) {
                                       nullptr);
 }
 
-std::vector<unsigned char> compress(const char* text) {
-  std::vector<unsigned char> out(BrotliEncoderMaxCompressedSize(std::strlen(text)));
+std::vector<unsigned char> compress(std::string_view text) {
+  std::vector<unsigned char> out(BrotliEncoderMaxCompressedSize(text.size()));
   std::size_t size = out.size();
   BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT,
-                        std::strlen(text), reinterpret_cast<const uint8_t*>(text), &size,
+                        text.size(), reinterpret_cast<const uint8_t*>(text.data()), &size,
                         out.data());
   out.resize(size);
   return out;
@@ -203,16 +207,31 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "--serve") return serve_benchmark(argc > 2 ? std::max(1, std::atoi(argv[2])) : 20);
 
-  static const std::vector<unsigned char> empty_stream = compress(kEmptyDocument);
-  static const sai::AssetEntry empty_table[] = {
-      {"/index.html", empty_stream.data(), empty_stream.size(), std::strlen(kEmptyDocument)}};
+  static std::string document = kEmptyDocument;
+  if (mode == "--document") {
+    if (argc < 3) {
+      std::fprintf(stderr, "sai_engine_harness: --document needs a file\n");
+      return 2;
+    }
+    gchar* text = nullptr;
+    gsize length = 0;
+    if (!g_file_get_contents(argv[2], &text, &length, nullptr)) {
+      std::fprintf(stderr, "sai_engine_harness: cannot read %s\n", argv[2]);
+      return 2;
+    }
+    document.assign(text, length);
+    g_free(text);
+  }
+  static const std::vector<unsigned char> stream = compress(document);
+  static const sai::AssetEntry single_table[] = {
+      {"/index.html", stream.data(), stream.size(), document.size()}};
 
   sai::gtk::ContextFactory make_context = sai::generated_context;
-  if (mode == "--empty")
+  if (mode == "--empty" || mode == "--document")
     make_context = [](const sai::Application& app) {
       return sai::build_context({
           .config = &sai::app_config(),
-          .assets = empty_table,
+          .assets = single_table,
           .permissions = sai::resolved_permissions(),
           .plugin_scripts = app.plugin_page_scripts(),
           .icon = sai::default_window_icon(),

@@ -1,39 +1,12 @@
 // Knowledge-base texts are shown as text: markup, quotes and script-like content never run or inject.
+// The page is built from the hostile base by the build's own assembler, so texts that would end
+// the data element or open a comment there ("</script", "<!--<script>") are covered end to end.
 const { test, describe, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { createHarness } = require('./harness');
 const { diagnose } = require('./drive');
 
-const EVIL = '<img src=x onerror="window.__pwned=1">"\'&amp;</script><script>window.__pwned=2</script>';
-const REF = 'EV-1 "$&" <b>x</b>';
-
-function tr(base, value) {
-  return { [base]: value, [base + '_en']: value, [base + '_pt']: value };
-}
-
-const KB = {
-  tecnologias: { 'T<i>1</i>': { ...tr('nombre', 'Tech ' + EVIL), ...tr('desc', 'd') } },
-  modelos: [{
-    ref: REF, ...tr('nombre', 'Name ' + EVIL), va: 1000, w: 800, bat_ah: 9, bat_n: 1, bat_ref: 'B',
-    tec: 'T<i>1</i>', formato: 'TORRE', familia_fallos: 'F',
-    notas_instalador: [{ icono: 'battery', ...tr('titulo', 'n'), ...tr('texto', 'n'), imagen_ref: 'battery_connect_steps' }],
-  }],
-  familias_fallos: {
-    F: {
-      ...tr('nombre', 'Familia F'), manual: 'M', display_type: 'LCD-alpha', leds_config: ['verde', '<u>x</u>"'],
-      codigos_alerta: [{
-        cod: 'NC', ...tr('titulo', 'Title ' + EVIL), criticidad: 'CRITICO', servicio: true,
-        iconos: ['⚠', EVIL], ...tr('pitido', 'Beep ' + EVIL), ...tr('desc', 'Desc ' + EVIL),
-        ...tr('causas', ['Cause ' + EVIL]), ...tr('soluciones', ['Step ' + EVIL]), ...tr('significado', 'Means ' + EVIL),
-        led_verde: 'fijo', ...tr('alarma', 'Alarm ' + EVIL), ...tr('nota', 'Note ' + EVIL),
-      }],
-    },
-  },
-  media: {
-    battery_connect_steps: 'data:image/png;base64,iVBORw0KGgo"onerror="window.__pwned=3',
-    ...tr('battery_connect_steps_caption', 'Cap" onload="window.__pwned=4 ' + EVIL),
-  },
-};
+const { EVIL, REF, KB } = require('./fixtures/hostile-kb');
 
 describe('escaping of knowledge-base texts', () => {
   let h;

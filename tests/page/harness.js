@@ -17,14 +17,17 @@
 //   });
 //
 // Options of createHarness / startServer:
-//   data      fixture knowledge base: an object, or a path to a JSON file; it replaces the content of
-//             <script id="data" type="application/json">. Default: the document's own knowledge base.
-//   source    'build' (build/page/index.html) or 'src' (assembled here from src/, for working on the
-//             page without running the build). Default: $PAGE_SOURCE, else 'build' when it exists.
+//   data      fixture knowledge base: an object, or a path to a JSON file; the page is assembled from
+//             src/ with it in place of the shipped one. Default: the shipped knowledge base.
+//   source    'build' (build/page/) or 'src' (assembled from src/ by the built page_assembler, for
+//             working on the page without running the whole build). Default: $PAGE_SOURCE, else
+//             'build' when it exists. A fixture is always assembled from src/.
 // Options of open(): lang (stored language), storage (raw value for the key, null = nothing stored),
 //   width / height (viewport, default 1280 x 900), path (default /index.html).
 
+const { execFileSync } = require('node:child_process');
 const http = require('node:http');
+const os = require('node:os');
 const fs = require('node:fs');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
@@ -43,90 +46,59 @@ const TYPES = {
   '.js': 'text/javascript', '.png': 'image/png', '.ico': 'image/x-icon', '.webp': 'image/webp',
 };
 
-// Places of the font files when the document is assembled from src/ instead of being built.
-const FONT_DIRS = [
-  path.join(BUILD_PAGE, 'fonts'),
-  path.join(ROOT, 'node_modules', '@fontsource', 'archivo', 'files'),
-  path.join(ROOT, 'node_modules', '@fontsource', 'manrope', 'files'),
-  path.join(ROOT, 'node_modules', '@fontsource', 'jetbrains-mono', 'files'),
-  path.join(ROOT, 'node_modules', 'dseg', 'fonts', 'DSEG14-Classic'),
-];
-
-// 1 x 1 transparent PNG, standing in for missing artwork while assembling from src/.
-const BLANK_PNG = Buffer.from(
-  'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGNgYGBgAAAABQABpfZFQAAAAABJRU5ErkJggg==', 'base64');
-
 function readIf(file) {
   return fs.existsSync(file) ? fs.readFileSync(file) : null;
 }
 
-// Mirrors the page build: skeleton markers replaced by artwork, styles, knowledge base and scripts.
-function assembleFromSrc() {
-  const src = path.join(ROOT, 'src');
-  const manifest = fs.readFileSync(path.join(src, 'page.manifest'), 'utf8').split('\n')
-    .map((l) => l.trim()).filter((l) => l && !l.startsWith('#')).map((l) => l.split(/\s+/));
-  const pick = (kind) => manifest.filter(([k]) => k === kind).map(([, p]) => path.join(src, p));
-  const uri = (file, type) => `data:${type};base64,` + (readIf(file) || BLANK_PNG).toString('base64');
-  const kbFile = pick('data')[0];
-  let kb = fs.existsSync(kbFile) ? fs.readFileSync(kbFile, 'utf8') : '{}';
-  kb = kb.replace(/"images\/([A-Za-z0-9_.-]+\.webp)"/g, (whole, name) => {
-    const img = readIf(path.join(src, 'data', 'images', name));
-    return img ? `"data:image/webp;base64,${img.toString('base64')}"` : whole;
-  });
-  const styles = pick('style').map((f) => fs.readFileSync(f, 'utf8')).join('\n');
-  const scripts = 'const I18N = ' + fs.readFileSync(pick('strings')[0], 'utf8') + ';\n' +
-    pick('script').map((f) => fs.readFileSync(f, 'utf8') + '\n').join('');
-  const parts = {
-    '{{favicon}}': uri(pick('favicon')[0], 'image/x-icon'),
-    '{{logo}}': uri(pick('logo')[0], 'image/png'),
-    '/*{{styles}}*/': styles,
-    '/*{{data}}*/': kb,
-    '/*{{script}}*/': scripts,
-  };
-  let html = fs.readFileSync(pick('skeleton')[0], 'utf8');
-  for (const [marker, text] of Object.entries(parts)) html = html.split(marker).join(text);
-  return html;
+const ASSEMBLER = process.env.PAGE_ASSEMBLER || path.join(ROOT, 'build', 'tools', 'page_assembler');
+
+// The document as the build makes it, by the build's own assembler: from src/ (with `data`, a
+// fixture knowledge base in place of the shipped one), into a temporary folder with its fonts.
+function assemble(data) {
+  if (!fs.existsSync(ASSEMBLER)) {
+    throw new Error(`${ASSEMBLER} is missing: build it first (cmake -S . -B build && cmake --build build --target page_assembler)`);
+  }
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sai-page-'));
+  const out = path.join(dir, 'index.html');
+  const args = ['--source', path.join(ROOT, 'src'), '--manifest', path.join(ROOT, 'src', 'page.manifest'),
+    '--out', out, '--fonts-out', path.join(dir, 'fonts')];
+  if (data !== undefined) {
+    const file = typeof data === 'string' ? path.resolve(data) : path.join(dir, 'data.json');
+    if (typeof data !== 'string') fs.writeFileSync(file, JSON.stringify(data, null, 2));
+    args.push('--data', file);
+  }
+  execFileSync(ASSEMBLER, args, { stdio: ['ignore', 'ignore', 'pipe'] });
+  return { html: fs.readFileSync(out, 'utf8'), fontsDir: path.join(dir, 'fonts'), dir };
 }
 
-function loadDocument(source) {
+// The built page (build/page/) unless a fixture or PAGE_SOURCE=src asks for a fresh assembly.
+function loadDocument(source, data) {
   const chosen = source || process.env.PAGE_SOURCE ||
     (fs.existsSync(path.join(BUILD_PAGE, 'index.html')) ? 'build' : 'src');
-  if (chosen === 'src') return assembleFromSrc();
-  return fs.readFileSync(path.join(BUILD_PAGE, 'index.html'), 'utf8');
-}
-
-// JSON text safe inside a script element: "<" written as \u003c keeps any "</script" out.
-function dataText(data) {
-  const obj = typeof data === 'string' ? JSON.parse(fs.readFileSync(data, 'utf8')) : data;
-  return JSON.stringify(obj, null, 2).replace(/</g, '\\u003c');
-}
-
-function replaceData(html, data) {
-  const open = html.indexOf('<script id="data" type="application/json">');
-  if (open < 0) throw new Error('document has no data element');
-  const start = html.indexOf('>', open) + 1;
-  const end = html.indexOf('</script>', start);
-  return html.slice(0, start) + '\n' + dataText(data) + '\n' + html.slice(end);
+  if (chosen === 'build' && data === undefined) {
+    return { html: fs.readFileSync(path.join(BUILD_PAGE, 'index.html'), 'utf8'), fontsDir: path.join(BUILD_PAGE, 'fonts') };
+  }
+  return assemble(data);
 }
 
 async function startServer({ data, source } = {}) {
-  let html = loadDocument(source);
-  if (data !== undefined) html = replaceData(html, data);
+  const { html, fontsDir, dir } = loadDocument(source, data);
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://x');
     let body = null;
     if (url.pathname === '/' || url.pathname === '/index.html') body = Buffer.from(html);
-    else if (url.pathname.startsWith('/fonts/')) {
-      const name = path.basename(url.pathname);
-      for (const dir of FONT_DIRS) if (!body) body = readIf(path.join(dir, name));
-    }
+    else if (url.pathname.startsWith('/fonts/')) body = readIf(path.join(fontsDir, path.basename(url.pathname)));
     if (!body) { res.writeHead(404); res.end(); return; }
     res.writeHead(200, { 'Content-Type': TYPES[path.extname(url.pathname) || '.html'] || 'application/octet-stream' });
     res.end(body);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const origin = `http://127.0.0.1:${server.address().port}`;
-  return { origin, html, close: () => new Promise((resolve) => server.close(resolve)) };
+  const close = async () => {
+    await new Promise((resolve) => server.close(resolve));
+    if (dir) fs.rmSync(dir, { recursive: true, force: true });
+  };
+  return { origin, html, close };
 }
 
 function launchBrowser() {

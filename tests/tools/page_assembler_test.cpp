@@ -121,8 +121,8 @@ TEST_F(PageFixture, StopsOnAnyMissingOrBrokenPiece) {
        "missing knowledge-base picture"},
       {"missing marker", [](auto& f) { f["index.html"] = "<style>/*{{styles}}*/</style>"; },
        "has no marker {{favicon}}"},
-      {"unknown kind", [](auto& f) { f["page.manifest"] += "font x.woff2\n"; },
-       "unknown kind \"font\""},
+      {"unknown kind", [](auto& f) { f["page.manifest"] += "image x.png\n"; },
+       "unknown kind \"image\""},
       {"piece twice", [](auto& f) { f["page.manifest"] += "data data/kb.json\n"; },
        "second \"data\" entry"},
       {"no scripts", [](auto& f) { f["page.manifest"] = "skeleton index.html\nfavicon a\nlogo b\n"
@@ -141,6 +141,60 @@ TEST_F(PageFixture, StopsOnAnyMissingOrBrokenPiece) {
     c.change(files_);
     EXPECT_NE(error_of_assemble().find(c.message), std::string::npos) << error_of_assemble();
   }
+}
+
+// Fonts are carried beside the page, and the style sheets and the manifest must agree on them.
+TEST_F(PageFixture, CarriesTheListedFontsThatTheStylesName) {
+  files_["page.manifest"] += "font fonts/f-1.woff2\nfont other/f-2.woff2\n";
+  files_["fonts/f-1.woff2"] = "wOF2one";
+  files_["other/f-2.woff2"] = "wOF2two";
+  files_["styles/b.css"] =
+      "@font-face{src:url('/fonts/f-1.woff2')}@font-face{src:url( \"/fonts/f-2.woff2\" )}"
+      "i{background:url(pic.png)}";
+  const auto page = assemble();
+  ASSERT_EQ(page.fonts.size(), 2u);
+  EXPECT_EQ(page.fonts[0].name, "f-1.woff2");
+  EXPECT_EQ(page.fonts[0].bytes, "wOF2one");
+  EXPECT_EQ(page.fonts[1].name, "f-2.woff2");
+  EXPECT_NE(std::find(page.inputs.begin(), page.inputs.end(), root_ / "other/f-2.woff2"),
+            page.inputs.end());
+
+  const std::vector<std::pair<std::string, std::string>> breaks = {
+      {"url('/fonts/f-1.woff2')", "url('/fonts/f-3.woff2')"},  // unlisted, and f-1 now unused
+      {"url( \"/fonts/f-2.woff2\" )", ""},                     // listed, unused
+  };
+  const std::vector<std::string> messages = {
+      "names /fonts/f-3.woff2, which the page manifest does not list",
+      "font f-2.woff2 is listed but no style sheet uses it"};
+  const auto original = files_;
+  for (std::size_t i = 0; i < breaks.size(); ++i) {
+    fs::remove_all(root_);
+    files_ = original;
+    auto& css = files_["styles/b.css"];
+    css.replace(css.find(breaks[i].first), breaks[i].first.size(), breaks[i].second);
+    EXPECT_NE(error_of_assemble().find(messages[i]), std::string::npos) << error_of_assemble();
+  }
+  fs::remove_all(root_);
+  files_ = original;
+  files_.erase("other/f-2.woff2");
+  EXPECT_NE(error_of_assemble().find("missing font"), std::string::npos) << error_of_assemble();
+  files_ = original;
+  files_["page.manifest"] += "font elsewhere/f-1.woff2\n";
+  EXPECT_NE(error_of_assemble().find("second font named f-1.woff2"), std::string::npos);
+}
+
+// A fixture knowledge base stands in for the listed one; pictures still come from the images
+// folder beside the listed one, and the fixture is escaped like the real thing.
+TEST_F(PageFixture, TakesAnotherKnowledgeBaseInPlaceOfTheListedOne) {
+  files_["fixture/kb.json"] = "{\"p\": \"images/x_y.webp\", \"t\": \"</script>\"}";
+  write_all();
+  const auto page = assemble_page(root_, root_ / "page.manifest", root_ / "fixture/kb.json");
+  const std::string webp = "data:image/webp;base64," + build_tools::base64("RIFFwebp");
+  EXPECT_NE(page.html.find("{\"p\": \"" + webp + "\", \"t\": \"\\u003c/script>\"}"),
+            std::string::npos);
+  EXPECT_EQ(page.html.find("\"c\": \"see images"), std::string::npos);
+  EXPECT_NE(std::find(page.inputs.begin(), page.inputs.end(), root_ / "fixture/kb.json"),
+            page.inputs.end());
 }
 
 TEST(Base64, EncodesEveryPaddingLength) {

@@ -1,5 +1,9 @@
-// page_assembler --source DIR --manifest FILE --out FILE [--depfile FILE]
-// Writes the assembled index.html and, with --depfile, a make-style list of every file it read.
+// page_assembler --source DIR --manifest FILE --out FILE [--fonts-out DIR] [--data FILE]
+//                [--depfile FILE]
+// Writes the assembled index.html, with --fonts-out the manifest's fonts (and nothing else) into
+// DIR, with --data another knowledge base in place of the manifest's (the page tests' fixtures),
+// and with --depfile a make-style list of every file it read.
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -21,21 +25,39 @@ std::string escape_dep(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string source, manifest, out, depfile;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  std::string source, manifest, out, fonts_out, data, depfile;
+  for (int i = 1; i < argc; i += 2) {
     const std::string flag = argv[i];
+    if (i + 1 == argc) {
+      std::cerr << "page_assembler: " << flag << " needs a value\n";
+      return 2;
+    }
     if (flag == "--source") source = argv[i + 1];
     else if (flag == "--manifest") manifest = argv[i + 1];
     else if (flag == "--out") out = argv[i + 1];
+    else if (flag == "--fonts-out") fonts_out = argv[i + 1];
+    else if (flag == "--data") data = argv[i + 1];
     else if (flag == "--depfile") depfile = argv[i + 1];
+    else {
+      std::cerr << "page_assembler: unknown option " << flag << "\n";
+      return 2;
+    }
   }
   if (source.empty() || manifest.empty() || out.empty()) {
-    std::cerr << "usage: page_assembler --source DIR --manifest FILE --out FILE [--depfile FILE]\n";
+    std::cerr << "usage: page_assembler --source DIR --manifest FILE --out FILE [--fonts-out DIR] "
+                 "[--data FILE] [--depfile FILE]\n";
     return 2;
   }
   try {
-    const auto page = page_assembler::assemble_page(source, manifest);
+    const auto page = page_assembler::assemble_page(source, manifest, data);
     build_tools::write_file(out, page.html);
+    if (!fonts_out.empty()) {
+      // Only the listed fonts: one dropped from the manifest must not stay and be packed.
+      std::filesystem::remove_all(fonts_out);
+      std::filesystem::create_directories(fonts_out);
+      for (const auto& font : page.fonts)
+        build_tools::write_file(std::filesystem::path(fonts_out) / font.name, font.bytes);
+    }
     if (!depfile.empty()) {
       std::string deps = escape_dep(out) + ":";
       for (const auto& input : page.inputs) deps += " \\\n  " + escape_dep(input.string());

@@ -17,6 +17,8 @@ namespace fs = std::filesystem;
 constexpr std::array<std::string_view, 5> kSingleKinds = {"skeleton", "favicon", "logo", "data",
                                                           "strings"};
 constexpr std::array<std::string_view, 2> kListKinds = {"style", "script"};
+constexpr std::string_view kFontKind = "font";
+constexpr std::string_view kFontPath = "/fonts/";
 
 bool is_picture_name(std::string_view name) {
   if (name.empty() || name.front() == '.') return false;
@@ -93,8 +95,13 @@ std::vector<ManifestEntry> parse_manifest(std::string_view text) {
     if (words >> extra) throw BuildError(where + "unexpected \"" + extra + "\"");
     const bool single = std::find(kSingleKinds.begin(), kSingleKinds.end(), kind) != kSingleKinds.end();
     const bool list = std::find(kListKinds.begin(), kListKinds.end(), kind) != kListKinds.end();
-    if (!single && !list) throw BuildError(where + "unknown kind \"" + kind + "\"");
+    if (!single && !list && kind != kFontKind)
+      throw BuildError(where + "unknown kind \"" + kind + "\"");
     if (single && counts[kind] > 0) throw BuildError(where + "second \"" + kind + "\" entry");
+    if (kind == kFontKind) {
+      const std::string name = fs::path(source).filename().string();
+      if (counts["font " + name]++ > 0) throw BuildError(where + "second font named " + name);
+    }
     ++counts[kind];
     entries.push_back({kind, source});
   }
@@ -156,7 +163,29 @@ std::string escape_markup_start(std::string_view json) {
   return out;
 }
 
-AssembledPage assemble_page(const fs::path& source_dir, const fs::path& manifest_path) {
+void check_font_references(std::string_view styles, const std::vector<PageFont>& fonts) {
+  std::map<std::string, int, std::less<>> uses;
+  for (const auto& font : fonts) uses[font.name] = 0;
+  for (std::size_t at = styles.find("url("); at != std::string_view::npos;
+       at = styles.find("url(", at + 4)) {
+    std::size_t start = at + 4;
+    while (start < styles.size() && (styles[start] == ' ' || styles[start] == '\'' || styles[start] == '"'))
+      ++start;
+    if (styles.substr(start, kFontPath.size()) != kFontPath) continue;
+    const std::size_t end = styles.find_first_of("'\") ", start);
+    const std::string name(styles.substr(start + kFontPath.size(), end - start - kFontPath.size()));
+    const auto it = uses.find(name);
+    if (it == uses.end())
+      throw BuildError("a style sheet names " + std::string(kFontPath) + name +
+                       ", which the page manifest does not list as a font");
+    ++it->second;
+  }
+  for (const auto& [name, count] : uses)
+    if (count == 0) throw BuildError("font " + name + " is listed but no style sheet uses it");
+}
+
+AssembledPage assemble_page(const fs::path& source_dir, const fs::path& manifest_path,
+                            const fs::path& data_override) {
   AssembledPage page;
   page.inputs.push_back(manifest_path);
   const auto entries = parse_manifest(build_tools::read_file(manifest_path, "page manifest"));
@@ -176,6 +205,9 @@ AssembledPage assemble_page(const fs::path& source_dir, const fs::path& manifest
       reject_script_end(text, file);
       scripts += text;
       scripts += '\n';
+    } else if (entry.kind == kFontKind) {
+      page.inputs.push_back(file);
+      page.fonts.push_back({file.filename().string(), build_tools::read_file(file, "font")});
     } else {
       single[entry.kind] = file;
     }
@@ -184,15 +216,17 @@ AssembledPage assemble_page(const fs::path& source_dir, const fs::path& manifest
     if (i > 0) styles += '\n';
     styles += style_texts[i];
   }
+  check_font_references(styles, page.fonts);
 
   const fs::path& skeleton_path = single.at("skeleton");
   page.inputs.push_back(skeleton_path);
   const std::string skeleton = build_tools::read_file(skeleton_path, "page skeleton");
 
-  const fs::path& data_path = single.at("data");
+  const fs::path& listed_data = single.at("data");
+  const fs::path& data_path = data_override.empty() ? listed_data : data_override;
   page.inputs.push_back(data_path);
   std::string data = escape_markup_start(inline_pictures(
-      build_tools::read_file(data_path, "knowledge base"), data_path.parent_path() / "images",
+      build_tools::read_file(data_path, "knowledge base"), listed_data.parent_path() / "images",
       page.inputs));
 
   const fs::path& strings_path = single.at("strings");

@@ -10,17 +10,25 @@
 namespace page_assembler {
 
 struct ManifestEntry {
-  std::string kind;              // skeleton, favicon, logo, data, strings, style or script
+  std::string kind;              // skeleton, favicon, logo, data, strings, font, style or script
   std::filesystem::path source;  // relative to the source folder
+};
+
+// A font served beside the page as /fonts/<name>.
+struct PageFont {
+  std::string name;
+  std::string bytes;
 };
 
 struct AssembledPage {
   std::string html;
+  std::vector<PageFont> fonts;
   std::vector<std::filesystem::path> inputs;  // every file read, for the build's dependency list
 };
 
 // Parses the manifest text: one "kind path" a line; blank lines and lines starting with "#" are
-// skipped. Throws build_tools::BuildError for an unknown kind or a piece given twice or never.
+// skipped. Throws build_tools::BuildError for an unknown kind, a piece given twice or never (fonts
+// may be absent), or two fonts with the same file name.
 std::vector<ManifestEntry> parse_manifest(std::string_view text);
 
 // Replaces every JSON string that is exactly "images/<name>.webp" by a WebP data URI of
@@ -28,7 +36,14 @@ std::vector<ManifestEntry> parse_manifest(std::string_view text);
 std::string inline_pictures(std::string_view json, const std::filesystem::path& images_dir,
                             std::vector<std::filesystem::path>& inputs);
 
+// Every url('/fonts/<name>') of the style sheets must name a listed font and every listed font
+// must be named by one; throws build_tools::BuildError otherwise.
+void check_font_references(std::string_view styles, const std::vector<PageFont>& fonts);
+
+// With data_override, that file stands in for the manifest's knowledge base (a test's fixture);
+// its "images/..." strings are still read from the images folder beside the manifest's one.
 AssembledPage assemble_page(const std::filesystem::path& source_dir,
-                            const std::filesystem::path& manifest_path);
+                            const std::filesystem::path& manifest_path,
+                            const std::filesystem::path& data_override = {});
 
 }  // namespace page_assembler

@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "checker.h"
+#include "inventory_blob.h"
 #include "nesting.h"
 
 namespace kb {
-extern const unsigned char kInventory[];
-extern const std::size_t kInventorySize;
 
 namespace {
 
@@ -60,7 +59,7 @@ int finish(const Report& report, std::ostream& out) {
 }  // namespace
 
 const Json& embedded_inventory() {
-  static const Json inventory = Json::parse(kInventory, kInventory + kInventorySize);
+  static const Json inventory = Json::parse(inventory_json());
   return inventory;
 }
 
