@@ -22,7 +22,8 @@ function escapeRegExp(name) {
 }
 
 function pageScripts() {
-  return fs.readFileSync(path.join(PAGE, 'page.manifest'), 'utf8')
+  return fs
+    .readFileSync(path.join(PAGE, 'page.manifest'), 'utf8')
     .split('\n')
     .map((line) => line.trim().split(/\s+/))
     .filter(([kind]) => kind === 'script')
@@ -58,14 +59,19 @@ function pageConfigs() {
       files: ['src/' + file],
       languageOptions: { globals: { ...known } },
       rules: {
-        'no-unused-vars': ['error', {
-          vars: 'all',
-          args: 'none',
-          varsIgnorePattern: exported.length ? '^(' + exported.map(escapeRegExp).join('|') + ')$' : '^$',
-        }],
+        'no-unused-vars': [
+          'error',
+          {
+            vars: 'all',
+            args: 'none',
+            varsIgnorePattern: exported.length ? '^(' + exported.map(escapeRegExp).join('|') + ')$' : '^$',
+          },
+        ],
       },
     };
-    names.forEach((n) => { known[n] = 'writable'; });
+    names.forEach((n) => {
+      known[n] = 'writable';
+    });
     return config;
   });
 }
@@ -84,9 +90,12 @@ module.exports = [
       'no-undef': 'error',
       // Markup reaches the document only through setMarkup (src/js/markup.js), which takes what
       // the escaping `html` tag builds.
-      'no-restricted-properties': ['error',
-        { property: 'insertAdjacentHTML', message: 'Build markup with html`` and place it with setMarkup.' }],
-      'no-restricted-syntax': ['error',
+      'no-restricted-properties': [
+        'error',
+        { property: 'insertAdjacentHTML', message: 'Build markup with html`` and place it with setMarkup.' },
+      ],
+      'no-restricted-syntax': [
+        'error',
         {
           selector: 'AssignmentExpression > MemberExpression.left[property.name=/^(innerHTML|outerHTML)$/]',
           message: 'Build markup with html`` and place it with setMarkup.',
@@ -94,7 +103,8 @@ module.exports = [
         {
           selector: 'CallExpression[callee.property.name=/^(write|writeln)$/][callee.object.name="document"]',
           message: 'Build markup with html`` and place it with setMarkup.',
-        }],
+        },
+      ],
     },
   },
   ...pageConfigs(),

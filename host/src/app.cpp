@@ -30,7 +30,8 @@ bool run_on_thread(std::size_t stack_size, std::function<void()> task) {
 ExitOutcome run(RunDependencies deps) {
   AppBuilder builder;
   builder.plugin(std::make_unique<AppInfoPlugin>());
-  builder.plugin(std::make_unique<OpenerPlugin>(deps.opener, app_config().opener_link_click_script));
+  builder.plugin(
+      std::make_unique<OpenerPlugin>(deps.opener, app_config().opener_link_click_script));
   builder.invoke_handler(handle_app_command);
   const Application app = builder.build();
 

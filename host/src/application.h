@@ -40,8 +40,8 @@ class Plugin {
 };
 
 // Nothing when the handler serves no such command.
-using CommandHandler = std::function<std::optional<Reply>(std::string_view command,
-                                                          const nlohmann::json& args)>;
+using CommandHandler =
+    std::function<std::optional<Reply>(std::string_view command, const nlohmann::json& args)>;
 
 class Application {
  public:

@@ -11,8 +11,9 @@
 namespace sai {
 
 const AssetEntry* AssetStore::find(std::string_view key) const {
-  const auto it = std::lower_bound(table_.begin(), table_.end(), key,
-                                   [](const AssetEntry& e, std::string_view k) { return e.key < k; });
+  const auto it =
+      std::lower_bound(table_.begin(), table_.end(), key,
+                       [](const AssetEntry& e, std::string_view k) { return e.key < k; });
   return it != table_.end() && it->key == key ? &*it : nullptr;
 }
 
@@ -23,8 +24,8 @@ const AssetEntry* AssetStore::resolve(std::string_view path) const {
   for (std::size_t i = 0; i < std::size(candidates); ++i) {
     if (const AssetEntry* entry = find(candidates[i])) return entry;
     if (i + 1 < std::size(candidates))
-      log(LogLevel::kDebug, "asset \"" + candidates[i] + "\" not found, trying \"" +
-                                candidates[i + 1] + "\"");
+      log(LogLevel::kDebug,
+          "asset \"" + candidates[i] + "\" not found, trying \"" + candidates[i + 1] + "\"");
   }
   return nullptr;
 }
@@ -32,10 +33,13 @@ const AssetEntry* AssetStore::resolve(std::string_view path) const {
 Result<std::vector<unsigned char>> decompress(const AssetEntry& entry) {
   std::vector<unsigned char> bytes(entry.served_size);
   std::size_t size = bytes.size();
-  const auto result = BrotliDecoderDecompress(entry.compressed_size, entry.data, &size, bytes.data());
+  const auto result =
+      BrotliDecoderDecompress(entry.compressed_size, entry.data, &size, bytes.data());
   if (result != BROTLI_DECODER_RESULT_SUCCESS || size != entry.served_size)
-    return Error{"asset \"" + std::string(entry.key) + "\" is corrupt: its Brotli stream does not "
-                 "decode to " + std::to_string(entry.served_size) + " bytes"};
+    return Error{"asset \"" + std::string(entry.key) +
+                 "\" is corrupt: its Brotli stream does not "
+                 "decode to " +
+                 std::to_string(entry.served_size) + " bytes"};
   return bytes;
 }
 

@@ -8,7 +8,7 @@
 namespace sai {
 
 struct AssetEntry {
-  std::string_view key;  // path inside the page folder with a leading "/"
+  std::string_view key;       // path inside the page folder with a leading "/"
   const unsigned char* data;  // one Brotli stream
   std::size_t compressed_size;
   std::size_t served_size;

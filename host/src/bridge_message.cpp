@@ -12,8 +12,10 @@ bool nesting_within(std::string_view text, int limit) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (in_string) {
-      if (c == '\\') ++i;
-      else if (c == '"') in_string = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        in_string = false;
     } else if (c == '"') {
       in_string = true;
     } else if (c == '{' || c == '[') {
@@ -34,7 +36,8 @@ Result<BridgeRequest> parse_bridge_message(std::string_view text) {
   if (message.is_discarded()) return Error{"bridge message is not valid JSON"};
   if (!message.is_object()) return Error{"bridge message is not an object"};
   const auto command = message.find("cmd");
-  if (command == message.end() || !command->is_string() || command->get_ref<const std::string&>().empty())
+  if (command == message.end() || !command->is_string() ||
+      command->get_ref<const std::string&>().empty())
     return Error{"bridge message has no command name"};
   BridgeRequest request;
   request.command = command->get<std::string>();

@@ -17,8 +17,7 @@ std::string command_text(std::string_view command) { return "command " + quote_t
 Result<std::string> text_arg(const nlohmann::json& args, std::string_view command,
                              std::string_view key) {
   const auto value = args.find(key);
-  if (value == args.end())
-    return Error{command_text(command) + ": missing key " + quote_text(key)};
+  if (value == args.end()) return Error{command_text(command) + ": missing key " + quote_text(key)};
   if (!value->is_string())
     return Error{command_text(command) + ": key " + quote_text(key) + " must be a text"};
   return value->get<std::string>();
@@ -85,8 +84,8 @@ Reply OpenerPlugin::open_url(const nlohmann::json& args, const CallContext& cont
   if (!url) return url.error();
   auto normalised = normalise_url(url.value());
   if (!normalised)
-    return Error{command_text(kOpenUrl) + ": the URL " + quote_text(url.value()) + " is refused: " +
-                 normalised.error().message};
+    return Error{command_text(kOpenUrl) + ": the URL " + quote_text(url.value()) +
+                 " is refused: " + normalised.error().message};
   if (!url_in_scope(normalised.value(), context.permissions.url_scope(context.window)))
     return Error{command_text(kOpenUrl) + ": the URL " + quote_text(normalised.value()) +
                  " is not in the allowed scope"};

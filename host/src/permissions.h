@@ -9,9 +9,9 @@ namespace sai {
 
 struct WindowPermissions {
   std::string_view window;
-  std::span<const std::string_view> commands;   // e.g. "plugin:opener|open_url"
-  std::span<const std::string_view> url_scope;  // patterns for the opener's URLs
-  std::span<const std::string_view> path_scope; // patterns for the opener's files and folders
+  std::span<const std::string_view> commands;    // e.g. "plugin:opener|open_url"
+  std::span<const std::string_view> url_scope;   // patterns for the opener's URLs
+  std::span<const std::string_view> path_scope;  // patterns for the opener's files and folders
 };
 
 class PermissionList {

@@ -65,8 +65,8 @@ Result<std::string> normalise_url(std::string_view url) {
     return Error{"it holds a control character or a space"};
   const std::string text(url);
   GError* raw = nullptr;
-  const std::unique_ptr<GUri, GUriUnref> parsed(
-      g_uri_parse(text.c_str(), GUriFlags(G_URI_FLAGS_ENCODED | G_URI_FLAGS_SCHEME_NORMALIZE), &raw));
+  const std::unique_ptr<GUri, GUriUnref> parsed(g_uri_parse(
+      text.c_str(), GUriFlags(G_URI_FLAGS_ENCODED | G_URI_FLAGS_SCHEME_NORMALIZE), &raw));
   if (!parsed) {
     const std::string reason = raw ? raw->message : "unknown error";
     if (raw) g_error_free(raw);
@@ -86,8 +86,8 @@ Result<std::string> normalise_url(std::string_view url) {
     return Error{"it holds an escaped control character or space"};
   // Some odd forms (dot segments before "//", say) normalise into a different URL again; the
   // scope check must see exactly what the system will read, so only a stable form is accepted.
-  const std::unique_ptr<GUri, GUriUnref> reparsed(
-      g_uri_parse(out.c_str(), GUriFlags(G_URI_FLAGS_ENCODED | G_URI_FLAGS_SCHEME_NORMALIZE), nullptr));
+  const std::unique_ptr<GUri, GUriUnref> reparsed(g_uri_parse(
+      out.c_str(), GUriFlags(G_URI_FLAGS_ENCODED | G_URI_FLAGS_SCHEME_NORMALIZE), nullptr));
   if (!reparsed) return Error{"its normal form is not an absolute URL"};
   const std::unique_ptr<char, GFree> twice(g_uri_to_string(reparsed.get()));
   if (!twice || out != twice.get()) return Error{"its normal form is not stable"};

@@ -1,4 +1,5 @@
-// The default window icon: raw 32 x 32 RGBA pixels, decoded from host/icons/32x32.png at build time.
+// The default window icon: raw 32 x 32 RGBA pixels, decoded from host/icons/32x32.png at build
+// time.
 #pragma once
 
 #include <span>

@@ -99,7 +99,10 @@ function audioRunning(ctx) {
   const gaveUp = new Promise((resolve) => setTimeout(() => resolve('late'), BEEP_RESUME_WAIT_MS));
   let resumed;
   try {
-    resumed = Promise.resolve(ctx.resume()).then(() => (ctx.state === 'running' ? 'running' : 'refused'), () => 'refused');
+    resumed = Promise.resolve(ctx.resume()).then(
+      () => (ctx.state === 'running' ? 'running' : 'refused'),
+      () => 'refused',
+    );
   } catch {
     resumed = Promise.resolve('refused');
   }

@@ -2,7 +2,7 @@
 
 const MODEL_PLACEHOLDER_ICON = trustedMarkup(
   '<svg viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="1.5">' +
-  '<rect x="3" y="6" width="18" height="12" rx="1"/><circle cx="12" cy="12" r="2"/><path d="M7 9v6M17 9v6"/></svg>'
+    '<rect x="3" y="6" width="18" height="12" rx="1"/><circle cx="12" cy="12" r="2"/><path d="M7 9v6M17 9v6"/></svg>',
 );
 
 // Product photograph for the card: the rack photo for RACK-TORRE models when the family has one,
@@ -29,17 +29,20 @@ function updateModelSidebar() {
   const name = tField(model, 'nombre');
   const photo = modelCardPhoto(model, fam);
   const hasData = Boolean(model.familia_fallos);
-  setMarkup(box, html`${photo && html`<div class="model-card-image"><span class="model-card-image-caption">${t('sidebar.image_default')}</span>${pictureTag(photo, name)}</div>`}<div class="model-card-hero"><div class="model-ref">REF · ${model.ref}</div><h3 class="model-name">${name}</h3><span class="model-tech">${techName(model.tec)} · ${formatName(model.formato)}</span></div><div class="model-specs">${[
-    specRow(t('sidebar.spec.va'), formatNumber(model.va) + ' VA', 'big'),
-    specRow(t('sidebar.spec.w'), formatNumber(model.w) + ' W', 'big'),
-    specRow(t('sidebar.spec.bat_n'), model.bat_n),
-    specRow(t('sidebar.spec.bat_each'), html`12 V · ${model.bat_ah} Ah`),
-    specRow(t('sidebar.spec.bat_ref'), model.bat_ref),
-    specRow(
-      pickLang('Datos de fallos', 'Fault data', 'Dados de avarias'),
-      hasData ? pickLang('● Disponibles', '● Available', '● Disponíveis') : pickLang('○ Pendientes', '○ Pending', '○ Pendentes'),
-      '',
-      hasData ? 'color:var(--ok)' : 'color:var(--warn)'
-    ),
-  ]}</div>`);
+  setMarkup(
+    box,
+    html`${photo && html`<div class="model-card-image"><span class="model-card-image-caption">${t('sidebar.image_default')}</span>${pictureTag(photo, name)}</div>`}<div class="model-card-hero"><div class="model-ref">REF · ${model.ref}</div><h3 class="model-name">${name}</h3><span class="model-tech">${techName(model.tec)} · ${formatName(model.formato)}</span></div><div class="model-specs">${[
+      specRow(t('sidebar.spec.va'), formatNumber(model.va) + ' VA', 'big'),
+      specRow(t('sidebar.spec.w'), formatNumber(model.w) + ' W', 'big'),
+      specRow(t('sidebar.spec.bat_n'), model.bat_n),
+      specRow(t('sidebar.spec.bat_each'), html`12 V · ${model.bat_ah} Ah`),
+      specRow(t('sidebar.spec.bat_ref'), model.bat_ref),
+      specRow(
+        pickLang('Datos de fallos', 'Fault data', 'Dados de avarias'),
+        hasData ? pickLang('● Disponibles', '● Available', '● Disponíveis') : pickLang('○ Pendientes', '○ Pending', '○ Pendentes'),
+        '',
+        hasData ? 'color:var(--ok)' : 'color:var(--warn)',
+      ),
+    ]}</div>`,
+  );
 }

@@ -87,7 +87,9 @@ function switchSection(name) {
   stopBeep();
   state.section = name;
   $$('.topbar-tab').forEach((b) => markTab(b, b.dataset.section === name));
-  $$('[data-section-content]').forEach((s) => { s.hidden = s.getAttribute('data-section-content') !== name; });
+  $$('[data-section-content]').forEach((s) => {
+    s.hidden = s.getAttribute('data-section-content') !== name;
+  });
   renderStaleShown();
   window.scrollTo({ top: 0, behavior: 'smooth' });
 }
@@ -124,7 +126,11 @@ function onDiagnose() {
   if (row) {
     renderResult(row);
     rememberDiagnosis(state.model.ref, state.queryType, state.value);
-    announce(t('a11y.result_ready').replace('{title}', () => tField(row, 'titulo')).replace('{sev}', () => sevOf(row.criticidad).label));
+    announce(
+      t('a11y.result_ready')
+        .replace('{title}', () => tField(row, 'titulo'))
+        .replace('{sev}', () => sevOf(row.criticidad).label),
+    );
   } else {
     renderNoMatch();
     announce(t('a11y.no_match'));
@@ -169,7 +175,9 @@ function applyStaticTexts(lang) {
     b.classList.toggle('active', b.dataset.lang === lang);
     b.setAttribute('aria-pressed', b.dataset.lang === lang ? 'true' : 'false');
   });
-  $$('[data-i18n]').forEach((el) => { el.textContent = t(el.getAttribute('data-i18n')); });
+  $$('[data-i18n]').forEach((el) => {
+    el.textContent = t(el.getAttribute('data-i18n'));
+  });
   $$('[data-i18n-html]').forEach((el) => setMarkup(el, tHtml(el.getAttribute('data-i18n-html'))));
   $$('[data-i18n-placeholder]').forEach((el) => el.setAttribute('placeholder', t(el.getAttribute('data-i18n-placeholder'))));
   $$('[data-i18n-aria]').forEach((el) => el.setAttribute('aria-label', t(el.getAttribute('data-i18n-aria'))));

@@ -22,7 +22,7 @@ function numberedKeys(prefix, suffix, n) {
 function helpPaneIntro() {
   const cards = ['🗂', '🛠', '🔍', '📋', '📖'].map(
     (icon, i) =>
-      html`<div class="help-card"><div class="help-card-icon">${icon}</div><strong>${tHtml('help.intro.card' + (i + 1) + '_h')}</strong><p>${tHtml('help.intro.card' + (i + 1) + '_p')}</p></div>`
+      html`<div class="help-card"><div class="help-card-icon">${icon}</div><strong>${tHtml('help.intro.card' + (i + 1) + '_h')}</strong><p>${tHtml('help.intro.card' + (i + 1) + '_p')}</p></div>`,
   );
   return html`<h2>${tHtml('help.intro.welcome')}</h2><p>${tHtml('help.intro')}</p>${helpTip('help.intro.tip_h', 'help.intro.tip_p')}<h3>${tHtml('help.intro.coverage_h')}</h3><div class="help-grid">${cards}</div><h3>${tHtml('help.intro.target_h')}</h3>${helpList(numberedKeys('help.intro.target_li', '', 4))}`;
 }
@@ -32,7 +32,7 @@ function helpPaneHowto() {
     (n) =>
       html`<div class="help-step"><div class="help-step-num">${n}</div><div class="help-step-body"><strong>${tHtml('help.howto.s' + n + '_h')}</strong><p>${tHtml('help.howto.s' + n + '_p')}</p>${
         n === 2 && helpList(numberedKeys('help.howto.s2_li', '', 5), 'margin-top:6px;font-size:13px;')
-      }</div></div>`
+      }</div></div>`,
   );
   return html`<h2>${tHtml('help.howto.h')}</h2><p>${tHtml('help.howto.intro')}</p>${steps}${helpTip('help.howto.tip_h', 'help.howto.tip_p')}<h3>${tHtml('help.howto.ficha_h')}</h3><p>${tHtml('help.howto.ficha_p')}</p>${helpList(numberedKeys('help.howto.ficha_li', '', 5))}<h3>${tHtml('help.howto.aids_h')}</h3><p>${tHtml('help.howto.beep_p')}</p><p>${tHtml('help.howto.leds_p')}</p><h3>${t('search.help_h')}</h3><p>${t('search.help_p')}</p>`;
 }
@@ -40,7 +40,10 @@ function helpPaneHowto() {
 function helpPaneCases() {
   const items = [1, 2, 3, 4, 5, 6].map((n) => {
     const k = 'help.cases.c' + n;
-    return helpItem(k + '_q', html`${tHtml(k + '_a')} ${tHtml('help.cases.path')}: <span class="help-tag brand">${tHtml(k + '_path')}</span>`);
+    return helpItem(
+      k + '_q',
+      html`${tHtml(k + '_a')} ${tHtml('help.cases.path')}: <span class="help-tag brand">${tHtml(k + '_path')}</span>`,
+    );
   });
   return html`<h2>${tHtml('help.cases.h')}</h2><p>${tHtml('help.cases.intro')}</p>${items}`;
 }
@@ -48,9 +51,9 @@ function helpPaneCases() {
 function helpPaneGlossary() {
   const group = (keys) => keys.map((k) => helpItem(k + '_q', tHtml(k + '_a')));
   return html`<h2>${tHtml('help.gloss.h')}</h2><p>${tHtml('help.gloss.intro')}</p><h3>${tHtml('help.gloss.sec_modes')}</h3>${group(
-    ['ac', 'bat', 'byp', 'eco', 'cvcf'].map((m) => 'help.gloss.mode_' + m)
+    ['ac', 'bat', 'byp', 'eco', 'cvcf'].map((m) => 'help.gloss.mode_' + m),
   )}<h3>${tHtml('help.gloss.sec_tech')}</h3>${group(['offline', 'li', 'dc', 'online', 'tri'].map((m) => 'help.tec.' + m))}<h3>${tHtml(
-    'help.gloss.sec_comp'
+    'help.gloss.sec_comp',
   )}</h3>${group(['epo', 'pfc', 'igbt', 'bus'].map((m) => 'help.gloss.' + m))}`;
 }
 
@@ -72,15 +75,20 @@ function renderHelp() {
   if (!root) return;
   const active = state.helpTab;
   const tabs = HELP_TABS.map(
-    (id) => html`<button type="button" class="help-tab${id === active ? ' active' : ''}" role="tab" id="help-tab-${id}" aria-controls="help-content-${id}" aria-selected="${id === active ? 'true' : 'false'}" tabindex="${id === active ? '0' : '-1'}" data-help-tab="${id}">${tHtml('help.tab.' + id)}</button>`
+    (id) =>
+      html`<button type="button" class="help-tab${id === active ? ' active' : ''}" role="tab" id="help-tab-${id}" aria-controls="help-content-${id}" aria-selected="${id === active ? 'true' : 'false'}" tabindex="${id === active ? '0' : '-1'}" data-help-tab="${id}">${tHtml('help.tab.' + id)}</button>`,
   );
   const panes = HELP_TABS.map(
-    (id) => html`<div class="help-content" id="help-content-${id}" role="tabpanel" aria-labelledby="help-tab-${id}"${id !== active && trustedMarkup(' hidden')}>${HELP_PANES[id]()}</div>`
+    (id) =>
+      html`<div class="help-content" id="help-content-${id}" role="tabpanel" aria-labelledby="help-tab-${id}"${id !== active && trustedMarkup(' hidden')}>${HELP_PANES[id]()}</div>`,
   );
-  setMarkup(root, html`<div class="help-section"><div class="help-section-intro"><h1>${tHtml('help.h1')}</h1><p>${tHtml('help.intro')}</p></div><div class="help-tabs" role="tablist">${tabs}</div>${panes}</div>`);
-  root.querySelectorAll('.help-tab').forEach((btn) =>
-    btn.addEventListener('click', () => switchHelpTab(btn.getAttribute('data-help-tab')))
+  setMarkup(
+    root,
+    html`<div class="help-section"><div class="help-section-intro"><h1>${tHtml('help.h1')}</h1><p>${tHtml('help.intro')}</p></div><div class="help-tabs" role="tablist">${tabs}</div>${panes}</div>`,
   );
+  root
+    .querySelectorAll('.help-tab')
+    .forEach((btn) => btn.addEventListener('click', () => switchHelpTab(btn.getAttribute('data-help-tab'))));
 }
 
 function switchHelpTab(name) {

@@ -25,13 +25,18 @@ function modelByRef(ref) {
 
 // Models of the technology filter (if any) whose reference, localised name, VA or W contains the text.
 function modelsMatching(tech, text) {
-  const needle = String(text || '').trim().toLowerCase();
+  const needle = String(text || '')
+    .trim()
+    .toLowerCase();
   return (DATA.modelos || []).filter((m) => {
     if (tech && m.tec !== tech) return false;
     if (!needle) return true;
-    return String(m.ref).toLowerCase().includes(needle) ||
+    return (
+      String(m.ref).toLowerCase().includes(needle) ||
       tField(m, 'nombre').toLowerCase().includes(needle) ||
-      String(m.va).includes(needle) || String(m.w).includes(needle);
+      String(m.va).includes(needle) ||
+      String(m.w).includes(needle)
+    );
   });
 }
 

@@ -7,11 +7,13 @@ const LED_COLOR_CSS = Object.freeze(Object.assign(Object.create(null), { verde: 
 
 // Colour word -> its label in the current language. Getters, so that every read follows
 // the language in force; a word outside the table has no entry and is shown as it is.
-const LED_LABEL_ES = Object.freeze(Object.create(null, {
-  verde: { enumerable: true, get: () => t('led.label.verde') },
-  amarillo: { enumerable: true, get: () => t('led.label.amarillo') },
-  rojo: { enumerable: true, get: () => t('led.label.rojo') },
-}));
+const LED_LABEL_ES = Object.freeze(
+  Object.create(null, {
+    verde: { enumerable: true, get: () => t('led.label.verde') },
+    amarillo: { enumerable: true, get: () => t('led.label.amarillo') },
+    rojo: { enumerable: true, get: () => t('led.label.rojo') },
+  }),
+);
 
 // State of one LED colour in a row: its led_<colour> field, or 'apagado' when that is missing or empty.
 function ledEstadoDe(row, colour) {
@@ -77,7 +79,7 @@ function mockLcdAlpha() {
       lcdReading(t('mock.label.output') + ' · VAC', '230'),
       lcdReading(t('mock.label.load') + ' · %', '042'),
       lcdReading(t('mock.label.batt') + ' · %', '100'),
-    ]}</div><p class="lcd-status">${t('mock.lcd_normal_status')}</p></div>`
+    ]}</div><p class="lcd-status">${t('mock.lcd_normal_status')}</p></div>`,
   );
 }
 
@@ -93,7 +95,7 @@ function mockLcdIcons() {
   const right = html`<div class="lcdi-side lcdi-right">${volts}<div class="lcdi-cap">${t('mock.label.output')}</div><div class="lcdi-bars">${lcdBars([1, 1, 0.3, 0.18])}<span class="lcdi-sign lcdi-bulb">💡</span></div><div class="lcdi-cap2">${t('mock.label.load')}</div></div>`;
   return fichaSection(
     t('mock.title.lcdicons'),
-    html`<div class="lcd-screen lcdi-screen"><div class="lcdi-grid">${left}${centre}${right}</div></div><p class="mock-note">${tHtml('mock.lcdicons_explanation')}</p>`
+    html`<div class="lcd-screen lcdi-screen"><div class="lcdi-grid">${left}${centre}${right}</div></div><p class="mock-note">${tHtml('mock.lcdicons_explanation')}</p>`,
   );
 }
 
@@ -101,7 +103,8 @@ function mockLcdIcons() {
 function mockLedPanel(fam) {
   const leds = familyLedList(fam);
   const items = leds.map(
-    (w) => html`<div class="panel-mock-item"><span class="led-dot${w === 'verde' ? ' on-green' : ''}"></span><span class="lbl">${ledLabel(w)}</span></div>`
+    (w) =>
+      html`<div class="panel-mock-item"><span class="led-dot${w === 'verde' ? ' on-green' : ''}"></span><span class="lbl">${ledLabel(w)}</span></div>`,
   );
   const sentence =
     leds.length === 1
@@ -112,7 +115,8 @@ function mockLedPanel(fam) {
 
 function beepSection(fam) {
   const cards = fam.patrones_pitido.map(
-    (r, i) => html`<div class="beep-card ${sevOf(r.criticidad).cls}"><div class="beep-card-pattern">♪ ${tField(r, 'titulo')}</div><div class="beep-card-desc">${tField(r, 'significado')}</div>${beepPlayButton(r, rowKey(r, i))}</div>`
+    (r, i) =>
+      html`<div class="beep-card ${sevOf(r.criticidad).cls}"><div class="beep-card-pattern">♪ ${tField(r, 'titulo')}</div><div class="beep-card-desc">${tField(r, 'significado')}</div>${beepPlayButton(r, rowKey(r, i))}</div>`,
   );
   return fichaSection(t('ficha.beep_section'), html`<div class="beep-grid">${cards}</div>`);
 }
@@ -136,7 +140,7 @@ function ledTableSection(fam) {
   });
   return fichaSection(
     t('ficha.led_section'),
-    html`<table class="code-table"><thead><tr><th style="width:${width}px">${head}</th><th>${t('ficha.led_th_state')}</th><th>${t('ficha.led_th_alarm')}</th><th class="crit-cell">${t('ficha.th_severity')}</th></tr></thead><tbody>${body}</tbody></table>`
+    html`<table class="code-table"><thead><tr><th style="width:${width}px">${head}</th><th>${t('ficha.led_th_state')}</th><th>${t('ficha.led_th_alarm')}</th><th class="crit-cell">${t('ficha.th_severity')}</th></tr></thead><tbody>${body}</tbody></table>`,
   );
 }
 
@@ -147,7 +151,7 @@ function lcdIconsSection(fam) {
   });
   return fichaSection(
     t('ficha.icons_section'),
-    html`<table class="code-table"><thead><tr><th style="width:140px">${t('ficha.th_indicator')}</th><th>${t('ficha.th_meaning')}</th><th style="width:150px">${t('ficha.th_blinks')}</th></tr></thead><tbody>${body}</tbody></table>`
+    html`<table class="code-table"><thead><tr><th style="width:140px">${t('ficha.th_indicator')}</th><th>${t('ficha.th_meaning')}</th><th style="width:150px">${t('ficha.th_blinks')}</th></tr></thead><tbody>${body}</tbody></table>`,
   );
 }
 

@@ -71,7 +71,10 @@ function renderNotasInstalador() {
     setMarkup(box, '');
     return;
   }
-  setMarkup(box, html`<div class="notas-wrap"><p class="notas-intro">${t('notas.intro')}</p><div class="notas-list">${notas.map(renderNotaCard)}</div></div>`);
+  setMarkup(
+    box,
+    html`<div class="notas-wrap"><p class="notas-intro">${t('notas.intro')}</p><div class="notas-list">${notas.map(renderNotaCard)}</div></div>`,
+  );
 }
 
 // The guide comes whole from one record: the model's own guide, else its family's.
@@ -114,5 +117,8 @@ function renderGuiaRapida() {
     setMarkup(box, '');
     return;
   }
-  setMarkup(box, html`<div class="guia-wrap"><p class="guia-intro">${guideIntroOf(src)}</p><div class="guia-list">${src.guia_rapida.map(renderGuideStep)}</div></div>`);
+  setMarkup(
+    box,
+    html`<div class="guia-wrap"><p class="guia-intro">${guideIntroOf(src)}</p><div class="guia-list">${src.guia_rapida.map(renderGuideStep)}</div></div>`,
+  );
 }

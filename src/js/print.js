@@ -12,16 +12,16 @@ function printHeaderMarkup() {
   const q = QUERY_TYPES.find((x) => x.type === state.queryType);
   const fam = familyOf(model);
   const row = q && fam ? findRow(fam[q.table], state.value) : null;
-  const asked = q && state.value
-    ? html` — ${t('print.asked')}: ${queryTypeLabel(q.type)} · ${row ? q.text(row) : state.value}`
-    : '';
+  const asked = q && state.value ? html` — ${t('print.asked')}: ${queryTypeLabel(q.type)} · ${row ? q.text(row) : state.value}` : '';
   return html`<strong>${model ? model.ref + ' · ' + tField(model, 'nombre') : ''}</strong>${asked} — ${t('print.header').replace('{date}', () => printDate())}`;
 }
 
 function preparePrint() {
   setMarkup($('#print-header'), printHeaderMarkup());
   // Lazy pictures off screen are not fetched for the printout unless they are asked for now.
-  $$('img[loading="lazy"]').forEach((img) => { img.loading = 'eager'; });
+  $$('img[loading="lazy"]').forEach((img) => {
+    img.loading = 'eager';
+  });
 }
 
 function printResultOnly() {

@@ -3,9 +3,27 @@ const NOT_APPLICABLE_TIP = 'No aplicable a este modelo';
 
 const QUERY_TYPES = [
   { type: 'error', radio: 'qt-err', table: 'codigos_error', name: 'step.2.opt_error_t', text: (r) => r.cod + ' — ' + tField(r, 'titulo') },
-  { type: 'alert', radio: 'qt-alert', table: 'codigos_alerta', name: 'step.2.opt_alert_t', text: (r) => r.cod + ' — ' + tField(r, 'titulo') },
-  { type: 'led', radio: 'qt-led', table: 'patrones_led', name: 'step.2.opt_led_t', text: (r) => tField(r, 'titulo') + ' — ' + tField(r, 'significado') },
-  { type: 'beep', radio: 'qt-beep', table: 'patrones_pitido', name: 'step.2.opt_beep_t', text: (r) => tField(r, 'titulo') + ' — ' + tField(r, 'significado') },
+  {
+    type: 'alert',
+    radio: 'qt-alert',
+    table: 'codigos_alerta',
+    name: 'step.2.opt_alert_t',
+    text: (r) => r.cod + ' — ' + tField(r, 'titulo'),
+  },
+  {
+    type: 'led',
+    radio: 'qt-led',
+    table: 'patrones_led',
+    name: 'step.2.opt_led_t',
+    text: (r) => tField(r, 'titulo') + ' — ' + tField(r, 'significado'),
+  },
+  {
+    type: 'beep',
+    radio: 'qt-beep',
+    table: 'patrones_pitido',
+    name: 'step.2.opt_beep_t',
+    text: (r) => tField(r, 'titulo') + ' — ' + tField(r, 'significado'),
+  },
   { type: 'symptom', radio: 'qt-sym', table: 'escenarios_combinados', name: 'step.2.opt_sym_t', text: (r) => tField(r, 'titulo') },
 ];
 

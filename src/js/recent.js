@@ -5,8 +5,15 @@ const RECENT_STORAGE_KEY = 'orvane-sai-recent';
 const RECENT_MAX = 10;
 
 function isRecentEntry(e) {
-  return e !== null && typeof e === 'object' && typeof e.ref === 'string' && typeof e.type === 'string' &&
-    typeof e.key === 'string' && Number.isFinite(e.at) && hasOwn(QUERY_TABLE, e.type);
+  return (
+    e !== null &&
+    typeof e === 'object' &&
+    typeof e.ref === 'string' &&
+    typeof e.type === 'string' &&
+    typeof e.key === 'string' &&
+    Number.isFinite(e.at) &&
+    hasOwn(QUERY_TABLE, e.type)
+  );
 }
 
 // Anything unreadable or malformed counts as no history: the list must never break the page.
@@ -58,6 +65,9 @@ function renderRecent() {
   if (!box) return;
   const items = readRecent().map(recentItem).filter(Boolean);
   box.hidden = items.length === 0;
-  setMarkup(box, items.length > 0 &&
-    html`<div class="recent-head"><h2 class="recent-title" id="recent-title">${t('recent.title')}</h2><button type="button" class="recent-clear">${t('recent.clear')}</button></div><ol class="recent-list" aria-labelledby="recent-title">${items}</ol>`);
+  setMarkup(
+    box,
+    items.length > 0 &&
+      html`<div class="recent-head"><h2 class="recent-title" id="recent-title">${t('recent.title')}</h2><button type="button" class="recent-clear">${t('recent.clear')}</button></div><ol class="recent-list" aria-labelledby="recent-title">${items}</ol>`,
+  );
 }

@@ -9,17 +9,19 @@ const DATE_LOCALES = { es: 'es-ES', en: 'en-GB', pt: 'pt-PT' };
 const DATE_FORMATS = {};
 
 function dateFormatsOf(locale) {
-  return DATE_FORMATS[locale] || (DATE_FORMATS[locale] = {
-    day: new Intl.DateTimeFormat(locale, { day: '2-digit', month: '2-digit', year: 'numeric' }),
-    time: new Intl.DateTimeFormat(locale, { hour: '2-digit', minute: '2-digit', hourCycle: 'h23' }),
-  });
+  return (
+    DATE_FORMATS[locale] ||
+    (DATE_FORMATS[locale] = {
+      day: new Intl.DateTimeFormat(locale, { day: '2-digit', month: '2-digit', year: 'numeric' }),
+      time: new Intl.DateTimeFormat(locale, { hour: '2-digit', minute: '2-digit', hourCycle: 'h23' }),
+    })
+  );
 }
 
 function formatDate(date) {
   const f = dateFormatsOf(DATE_LOCALES[currentLang()] || 'es-ES');
   return f.day.format(date) + ' ' + f.time.format(date);
 }
-
 
 function numbered(list) {
   return list.map((item, i) => `${i + 1}. ${item}`);

@@ -11,8 +11,11 @@ function renderMediaFromRef(key) {
 function resolveResultMedia(row) {
   if (isPresent(row.imagen_ref)) return renderMediaFromRef(row.imagen_ref);
   const notes = state.model && state.model.notas_instalador;
-  if (row.cod === 'NC' && Array.isArray(notes) &&
-      notes.some((n) => n && n.imagen_ref === 'battery_connect_steps' && n.icono === 'battery')) {
+  if (
+    row.cod === 'NC' &&
+    Array.isArray(notes) &&
+    notes.some((n) => n && n.imagen_ref === 'battery_connect_steps' && n.icono === 'battery')
+  ) {
     return renderMediaFromRef('battery_connect_steps');
   }
   return '';
@@ -28,17 +31,22 @@ function listItems(list) {
 
 function ledStrip(row) {
   const fam = familyOf(state.model);
-  const dots = familyLedList(fam).map((c) =>
-    html`<span class="led-labeled"><span class="led-dot ${ledClass(ledEstadoDe(row, c), ledCssColour(c))}" title="LED ${ledColourName(c)}: ${ledStateText(ledEstadoDe(row, c))}"></span>${ledLabel(c)}<span class="sr-only">: ${ledStateText(ledEstadoDe(row, c))}</span></span>`);
+  const dots = familyLedList(fam).map(
+    (c) =>
+      html`<span class="led-labeled"><span class="led-dot ${ledClass(ledEstadoDe(row, c), ledCssColour(c))}" title="LED ${ledColourName(c)}: ${ledStateText(ledEstadoDe(row, c))}"></span>${ledLabel(c)}<span class="sr-only">: ${ledStateText(ledEstadoDe(row, c))}</span></span>`,
+  );
   const alarm = isPresent(row.alarma) && html`<span class="res-led-alarm">♪ ${tField(row, 'alarma')}</span>`;
   return html`<div class="res-leds"><span class="res-leds-cap">${t('res.front_panel')}</span>${dots}${alarm}</div>`;
 }
 
 function resultHero(row, sev) {
-  const code = isPresent(row.cod) &&
+  const code =
+    isPresent(row.cod) &&
     html`<span class="lcd blink amber" data-ghost="88">${row.cod}</span>${blinkWord()}<span class="res-code-label">${t('res.code_on_screen')}</span>`;
   const meaning = isPresent(row.significado) && html`<span class="res-meaning">${tField(row, 'significado')}</span>`;
-  const icons = Array.isArray(row.iconos) && row.iconos.length > 0 &&
+  const icons =
+    Array.isArray(row.iconos) &&
+    row.iconos.length > 0 &&
     html`<div class="icon-chip-row">${row.iconos.map((i) => html`<span class="icon-chip blink"><span class="sym">${i}</span></span>`)}</div>`;
   const leds = ['led_verde', 'led_amarillo', 'led_rojo'].some((f) => hasOwn(row, f)) && ledStrip(row);
   return html`<div class="result-hero ${sev.hero}"><span class="sev-badge"><span class="dot"></span>${sev.label}</span><h2 class="result-title" id="result-title" tabindex="-1">${tField(row, 'titulo')}</h2><div class="result-ref">${code}${meaning}${beepPlayButtonOf(row)}</div>${icons}${leds}</div>`;
@@ -61,7 +69,8 @@ function resultBody(row, sev, svc) {
     resolveResultMedia(row),
     isPresent(row.nota) &&
       html`<div class="alert-box info"><div class="alert-box-icon">ℹ</div><div><strong>${t('res.note')}</strong><p>${tField(row, 'nota')}</p></div></div>`,
-    svc && html`<div class="service-banner"><div class="icon">🛠</div><div><strong>${t('res.svc_required_h')}</strong><p>${svcText}</p></div></div>`,
+    svc &&
+      html`<div class="service-banner"><div class="icon">🛠</div><div><strong>${t('res.svc_required_h')}</strong><p>${svcText}</p></div></div>`,
     html`<div class="actions-row"><button type="button" class="btn btn-ghost">${t('res.btn_print')}</button><button type="button" class="btn btn-ghost" id="btn-print-result">${t('res.btn_print_result')}</button>${copyControls()}<button type="button" class="btn btn-primary" id="btn-new">${t('res.btn_new')}</button></div>`,
   ];
 }
@@ -69,7 +78,10 @@ function resultBody(row, sev, svc) {
 function renderResult(row) {
   const sev = sevOf(row.criticidad);
   const section = $('#result-section');
-  setMarkup(section, html`<div class="panel result">${resultHero(row, sev)}<div class="result-body">${resultBody(row, sev, needsService(row))}</div></div>`);
+  setMarkup(
+    section,
+    html`<div class="panel result">${resultHero(row, sev)}<div class="result-body">${resultBody(row, sev, needsService(row))}</div></div>`,
+  );
   section.querySelector('.actions-row .btn-ghost').addEventListener('click', () => window.print());
   $('#btn-print-result').addEventListener('click', printResultOnly);
   $('#btn-copy').addEventListener('click', copyReport);
@@ -83,6 +95,9 @@ function renderResult(row) {
 
 function renderNoMatch() {
   const section = $('#result-section');
-  setMarkup(section, html`<div class="panel result"><div class="result-hero info"><span class="sev-badge"><span class="dot"></span>${t('res.no_match.badge')}</span><h2 class="result-title" id="result-title" tabindex="-1">${t('res.no_match.title')}</h2></div><div class="result-body"><p class="res-no-match">${t('res.no_match.body')}</p><div class="service-banner"><div class="icon">☎</div><div><strong>${t('res.no_match.svc_h')}</strong><p>${t('res.no_match.svc_p')}</p></div></div></div></div>`);
+  setMarkup(
+    section,
+    html`<div class="panel result"><div class="result-hero info"><span class="sev-badge"><span class="dot"></span>${t('res.no_match.badge')}</span><h2 class="result-title" id="result-title" tabindex="-1">${t('res.no_match.title')}</h2></div><div class="result-body"><p class="res-no-match">${t('res.no_match.body')}</p><div class="service-banner"><div class="icon">☎</div><div><strong>${t('res.no_match.svc_h')}</strong><p>${t('res.no_match.svc_p')}</p></div></div></div></div>`,
+  );
   section.scrollIntoView({ behavior: 'smooth', block: 'start' });
 }

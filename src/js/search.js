@@ -14,7 +14,9 @@ function foldText(text) {
 }
 
 function wordsOf(text) {
-  return foldText(text).split(/[^a-z0-9]+/).filter(Boolean);
+  return foldText(text)
+    .split(/[^a-z0-9]+/)
+    .filter(Boolean);
 }
 
 // Families in catalogue order (the order the model list reaches them) with the refs of their
@@ -123,7 +125,7 @@ function searchRows(query, modelRef) {
     const tier = entry.code === code ? 0 : hits.every((h) => h.title.has(id)) ? 1 : 2;
     found.push({ entry, tier, elsewhere: home !== null && entry.famId !== home });
   }
-  return found.sort((a, b) => (a.elsewhere - b.elsewhere) || (a.tier - b.tier) || (a.entry.id - b.entry.id));
+  return found.sort((a, b) => a.elsewhere - b.elsewhere || a.tier - b.tier || a.entry.id - b.entry.id);
 }
 
 // ---- the combobox ----
@@ -148,7 +150,8 @@ function familyLine(entry) {
 function searchOption(hit, i, active) {
   const { entry } = hit;
   const code = entry.row.cod && html`<span class="lcd amber" data-ghost="88">${entry.row.cod}</span>`;
-  const elsewhere = hit.elsewhere &&
+  const elsewhere =
+    hit.elsewhere &&
     html`<span class="search-note">${t('search.not_for_model')} · ${t('search.defined_in')} ${tField(DATA.familias_fallos[entry.famId], 'nombre')}</span>`;
   return html`<li role="option" id="search-opt-${i}" class="search-opt${i === active ? ' active' : ''}" aria-selected="${i === active ? 'true' : 'false'}" data-index="${i}"><span class="search-line"><span class="search-kind">${queryTypeLabel(entry.type)}</span>${code}<span class="search-title">${tField(entry.row, 'titulo')}</span>${severityPill(entry.row.criticidad)}</span><span class="search-fam">${familyLine(entry)}</span>${elsewhere}<span class="search-refs">${entry.refs.join(', ')}</span></li>`;
 }
@@ -161,7 +164,10 @@ function countText(shown, total) {
 function renderChooser(hit) {
   const fam = tField(DATA.familias_fallos[hit.entry.famId], 'nombre');
   const buttons = hit.entry.refs.map((ref) => html`<li><button type="button" class="search-model" data-ref="${ref}">${ref}</button></li>`);
-  setMarkup($('#search-extra'), html`<p class="search-choose" id="search-choose">${t('search.choose_model')} ${fam}</p><ul class="search-models" aria-labelledby="search-choose">${buttons}</ul><button type="button" class="search-back">${t('search.back')}</button>`);
+  setMarkup(
+    $('#search-extra'),
+    html`<p class="search-choose" id="search-choose">${t('search.choose_model')} ${fam}</p><ul class="search-models" aria-labelledby="search-choose">${buttons}</ul><button type="button" class="search-back">${t('search.back')}</button>`,
+  );
 }
 
 function renderSearch() {
@@ -181,9 +187,15 @@ function renderSearch() {
     return;
   }
   const shown = found.slice(0, SEARCH_LIMIT);
-  setMarkup(list, shown.map((hit, i) => searchOption(hit, i, s.active)));
-  setMarkup($('#search-extra'), found.length === 0 &&
-    html`<p class="search-none">${t('search.none')} «${s.query.trim()}»</p><p class="search-hint">${t('search.none_hint')}</p>`);
+  setMarkup(
+    list,
+    shown.map((hit, i) => searchOption(hit, i, s.active)),
+  );
+  setMarkup(
+    $('#search-extra'),
+    found.length === 0 &&
+      html`<p class="search-none">${t('search.none')} «${s.query.trim()}»</p><p class="search-hint">${t('search.none_hint')}</p>`,
+  );
   $('#search-status').textContent = found.length ? countText(shown.length, found.length) : `${t('search.none')} «${s.query.trim()}»`;
   if (s.active >= 0 && shown[s.active]) {
     input.setAttribute('aria-activedescendant', 'search-opt-' + s.active);

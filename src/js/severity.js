@@ -1,8 +1,13 @@
 // Severity levels: label, style class and colour of each, and whether a level itself calls for service.
 function sevLevel(key, cls, colour, needsSvc) {
   return Object.freeze({
-    get label() { return t('sev.label.' + key); },
-    cls, hero: cls, colour, needsSvc,
+    get label() {
+      return t('sev.label.' + key);
+    },
+    cls,
+    hero: cls,
+    colour,
+    needsSvc,
   });
 }
 

@@ -39,7 +39,7 @@ function fichaSpecs(model) {
       cell(pickLang('Nº baterías', 'Battery count', 'Nº baterias'), model.bat_n),
       cell(pickLang('Capacidad', 'Capacity', 'Capacidade'), html`12V · ${model.bat_ah}Ah`, true),
       cell(pickLang('Ref. batería', 'Battery ref.', 'Ref. bateria'), model.bat_ref, true),
-    ]}</div>`
+    ]}</div>`,
   );
 }
 
@@ -47,12 +47,12 @@ function fichaNoTables(model) {
   const text = pickLang(
     'Aún no tenemos cargada la tabla oficial de códigos de error y alertas para {ref}. Para cualquier incidencia, contacte con el servicio técnico de Orvane indicando la referencia del equipo.',
     'We have not loaded the official error-code and alert table for {ref} yet. For any incident, please contact Orvane technical support quoting the equipment reference.',
-    'Ainda não temos carregada a tabela oficial de códigos de erro e alertas para {ref}. Para qualquer incidência, contacte o serviço técnico da Orvane indicando a referência do equipamento.'
+    'Ainda não temos carregada a tabela oficial de códigos de erro e alertas para {ref}. Para qualquer incidência, contacte o serviço técnico da Orvane indicando a referência do equipamento.',
   ).replace('{ref}', () => model.ref);
   const title = pickLang(
     'Tablas de diagnóstico no disponibles para este modelo',
     'Diagnostic tables not available for this model',
-    'Tabelas de diagnóstico não disponíveis para este modelo'
+    'Tabelas de diagnóstico não disponíveis para este modelo',
   );
   return fichaSection('', html`<div class="ficha-empty"><div style="font-size:48px">📋</div><h3>${title}</h3><p>${text}</p></div>`);
 }
@@ -78,29 +78,31 @@ function fichaPanelPhoto(fam, kind) {
   const id = panelTabsId(fam);
   return fichaSection(
     title,
-    html`<div class="panel-tabs" role="tablist" id="${id}" aria-label="${title}">${panelTabButton(id, 'interactive', t('panel.tab.interactive'))}${panelTabButton(id, 'zones', t('panel.tab.zones'))}</div><div class="panel-tab-pane${on('interactive')}" role="tabpanel" id="${id}-interactive" aria-labelledby="${id}-tab-interactive" data-panel-pane="interactive">${photo}</div><div class="panel-tab-pane${on('zones')}" role="tabpanel" id="${id}-zones" aria-labelledby="${id}-tab-zones" data-panel-pane="zones"><div class="panel-photo panel-photo--zones">${pictureTag(fam.zonas_imagen, t('panel.tab.zones'))}<div class="panel-photo-caption">${tField(fam, 'zonas_imagen_caption')}</div></div></div>`
+    html`<div class="panel-tabs" role="tablist" id="${id}" aria-label="${title}">${panelTabButton(id, 'interactive', t('panel.tab.interactive'))}${panelTabButton(id, 'zones', t('panel.tab.zones'))}</div><div class="panel-tab-pane${on('interactive')}" role="tabpanel" id="${id}-interactive" aria-labelledby="${id}-tab-interactive" data-panel-pane="interactive">${photo}</div><div class="panel-tab-pane${on('zones')}" role="tabpanel" id="${id}-zones" aria-labelledby="${id}-tab-zones" data-panel-pane="zones"><div class="panel-photo panel-photo--zones">${pictureTag(fam.zonas_imagen, t('panel.tab.zones'))}<div class="panel-photo-caption">${tField(fam, 'zonas_imagen_caption')}</div></div></div>`,
   );
 }
 
 function fichaErrorTable(rows) {
   const body = rows.map(
-    (r) => html`<tr><td class="code-cell"><span class="lcd amber" data-ghost="88">${r.cod}</span></td><td class="title-cell">${tField(r, 'titulo')}</td><td class="crit-cell">${severityPill(r.criticidad)}</td><td class="svc-cell">${
-      r.servicio === true ? html`<span class="svc-yes">${t('ficha.svc_yes')}</span>` : html`<span class="svc-no">—</span>`
-    }</td></tr>`
+    (r) =>
+      html`<tr><td class="code-cell"><span class="lcd amber" data-ghost="88">${r.cod}</span></td><td class="title-cell">${tField(r, 'titulo')}</td><td class="crit-cell">${severityPill(r.criticidad)}</td><td class="svc-cell">${
+        r.servicio === true ? html`<span class="svc-yes">${t('ficha.svc_yes')}</span>` : html`<span class="svc-no">—</span>`
+      }</td></tr>`,
   );
   return fichaSection(
     t('ficha.codes_section'),
-    html`<table class="code-table"><thead><tr><th class="code-cell">${t('ficha.th_code')}</th><th>${t('ficha.th_fault')}</th><th class="crit-cell">${t('ficha.th_severity')}</th><th class="svc-cell">${t('ficha.th_service')}</th></tr></thead><tbody>${body}</tbody></table>`
+    html`<table class="code-table"><thead><tr><th class="code-cell">${t('ficha.th_code')}</th><th>${t('ficha.th_fault')}</th><th class="crit-cell">${t('ficha.th_severity')}</th><th class="svc-cell">${t('ficha.th_service')}</th></tr></thead><tbody>${body}</tbody></table>`,
   );
 }
 
 function fichaAlertTable(rows) {
   const body = rows.map(
-    (r) => html`<tr><td class="code-cell"><span class="lcd blink" data-ghost="88">${r.cod}</span>${blinkWord()}</td><td class="title-cell">${tField(r, 'titulo')}</td><td class="audible-cell">${tField(r, 'pitido') || '—'}</td><td class="crit-cell">${severityPill(r.criticidad)}</td></tr>`
+    (r) =>
+      html`<tr><td class="code-cell"><span class="lcd blink" data-ghost="88">${r.cod}</span>${blinkWord()}</td><td class="title-cell">${tField(r, 'titulo')}</td><td class="audible-cell">${tField(r, 'pitido') || '—'}</td><td class="crit-cell">${severityPill(r.criticidad)}</td></tr>`,
   );
   return fichaSection(
     t('ficha.alerts_section'),
-    html`<table class="code-table"><thead><tr><th class="code-cell">${t('ficha.th_code')}</th><th>${t('ficha.th_warn')}</th><th>${t('ficha.th_audible')}</th><th class="crit-cell">${t('ficha.th_severity')}</th></tr></thead><tbody>${body}</tbody></table>`
+    html`<table class="code-table"><thead><tr><th class="code-cell">${t('ficha.th_code')}</th><th>${t('ficha.th_warn')}</th><th>${t('ficha.th_audible')}</th><th class="crit-cell">${t('ficha.th_severity')}</th></tr></thead><tbody>${body}</tbody></table>`,
   );
 }
 
@@ -120,9 +122,7 @@ function onPanelTabsClick(ev) {
   if (!section) return;
   state.panelTab = value;
   section.querySelectorAll('.panel-tab').forEach((b) => markTab(b, b.getAttribute('data-panel-tab') === value));
-  section
-    .querySelectorAll('.panel-tab-pane')
-    .forEach((p) => p.classList.toggle('active', p.getAttribute('data-panel-pane') === value));
+  section.querySelectorAll('.panel-tab-pane').forEach((p) => p.classList.toggle('active', p.getAttribute('data-panel-pane') === value));
 }
 
 function fichaTables(fam, kind) {

@@ -23,18 +23,18 @@ function writeStored(key, text) {
 
 function createState(lang) {
   return {
-    lang,                 // language of every text on screen
+    lang, // language of every text on screen
     section: 'diagnostico', // top-level section shown: 'diagnostico' or 'ayuda'
-    tech: '',             // technology filter of step 1
-    filter: '',           // model filter text of step 1
-    model: null,          // chosen model record
-    tab: 'diag',          // inner tab of the chosen model
+    tech: '', // technology filter of step 1
+    filter: '', // model filter text of step 1
+    model: null, // chosen model record
+    tab: 'diag', // inner tab of the chosen model
     panelTab: 'interactive', // front-panel picture tab of the sheet
     queryType: '',
     value: '',
-    ledPick: {},          // LED states set in step 3's picker, by colour word
+    ledPick: {}, // LED states set in step 3's picker, by colour word
     lastResult: null,
-    helpTab: 'intro',     // shown help tab; survives every rebuild of the help
+    helpTab: 'intro', // shown help tab; survives every rebuild of the help
     search: { query: '', open: false, active: -1, choosing: null }, // whole-range search box
   };
 }

@@ -6,7 +6,9 @@ function announce(text) {
   const box = $('#announcer');
   if (!box) return;
   box.textContent = '';
-  window.setTimeout(() => { box.textContent = text; }, 50);
+  window.setTimeout(() => {
+    box.textContent = text;
+  }, 50);
 }
 
 function modelWord(n) {
@@ -84,11 +86,14 @@ function populateModels() {
   const all = DATA.modelos || [];
   // The chosen model stays chosen when the filters hide it; the hint says so, since the list cannot.
   const hidden = state.model && !chosen;
-  setMarkup($('#filter-hint'), html`<strong>${models.length}</strong> ${t('filter.shown_of')} ${all.length} ${t('filter.models_shown')}${
-    state.tech && html` · ${t('filter.filtered_by')} <strong>${techName(state.tech)}</strong>`
-  } · <span style="color:var(--ok)">●</span> ${modelsWithData()} ${t('filter.with_data')}${
-    hidden && html`<span class="filter-hidden-model">${t('a11y.filter_hides').replace('{ref}', () => state.model.ref)}</span>`
-  }`);
+  setMarkup(
+    $('#filter-hint'),
+    html`<strong>${models.length}</strong> ${t('filter.shown_of')} ${all.length} ${t('filter.models_shown')}${
+      state.tech && html` · ${t('filter.filtered_by')} <strong>${techName(state.tech)}</strong>`
+    } · <span style="color:var(--ok)">●</span> ${modelsWithData()} ${t('filter.with_data')}${
+      hidden && html`<span class="filter-hidden-model">${t('a11y.filter_hides').replace('{ref}', () => state.model.ref)}</span>`
+    }`,
+  );
 }
 
 function setStep(id, word) {
@@ -107,7 +112,9 @@ function clearQuery() {
   state.value = '';
   state.ledPick = {};
   state.lastResult = null;
-  $$('input[name="qtype"]').forEach((r) => { r.checked = false; });
+  $$('input[name="qtype"]').forEach((r) => {
+    r.checked = false;
+  });
   $('#btn-diag').disabled = true;
   $('#step-input').style.display = 'none';
   setMarkup($('#result-section'), '');
@@ -137,9 +144,7 @@ function onValueChange() {
 
 // After a reset, focus goes to the first control of the step that is now open.
 function focusOpenStep() {
-  const target = state.model
-    ? $$('input[name="qtype"]').find((r) => !r.disabled)
-    : $('#model-select');
+  const target = state.model ? $$('input[name="qtype"]').find((r) => !r.disabled) : $('#model-select');
   if (target) target.focus({ preventScroll: false });
 }
 

@@ -54,7 +54,9 @@ function pngAlpha(buf) {
       else if (filter === 3) pred = (a + b) >> 1;
       else if (filter === 4) {
         const p = a + b - c;
-        const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        const pa = Math.abs(p - a),
+          pb = Math.abs(p - b),
+          pc = Math.abs(p - c);
         pred = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
       }
       out[y * stride + x] = (line[x] + pred) & 0xff;
@@ -104,7 +106,9 @@ function webpInfo(buf) {
   if (buf.toString('latin1', 0, 4) !== 'RIFF' || buf.toString('latin1', 8, 12) !== 'WEBP') throw new Error('not a WebP');
   if (buf.readUInt32LE(4) + 8 !== buf.length) throw new Error('RIFF size does not match the file');
   const chunks = [];
-  let width, height, alphaFlag = false;
+  let width,
+    height,
+    alphaFlag = false;
   for (let o = 12; o < buf.length;) {
     const type = buf.toString('latin1', o, o + 4);
     const len = buf.readUInt32LE(o + 4);
@@ -116,8 +120,12 @@ function webpInfo(buf) {
       height = 1 + d.readUIntLE(7, 3);
     } else if (type === 'VP8 ') {
       if (d[3] !== 0x9d || d[4] !== 0x01 || d[5] !== 0x2a) throw new Error('VP8 key frame start code missing');
-      const w = d.readUInt16LE(6) & 0x3fff, h = d.readUInt16LE(8) & 0x3fff;
-      if (width === undefined) { width = w; height = h; } else if (w !== width || h !== height) throw new Error('VP8 frame and canvas sizes differ');
+      const w = d.readUInt16LE(6) & 0x3fff,
+        h = d.readUInt16LE(8) & 0x3fff;
+      if (width === undefined) {
+        width = w;
+        height = h;
+      } else if (w !== width || h !== height) throw new Error('VP8 frame and canvas sizes differ');
     }
     o += 8 + len + (len & 1);
   }
@@ -143,7 +151,9 @@ describe('header readers', () => {
   };
   const vp8 = (w, h) => {
     const d = Buffer.alloc(10);
-    d[3] = 0x9d; d[4] = 0x01; d[5] = 0x2a;
+    d[3] = 0x9d;
+    d[4] = 0x01;
+    d[5] = 0x2a;
     d.writeUInt16LE(w, 6);
     d.writeUInt16LE(h, 8);
     return chunk('VP8 ', d);
@@ -214,7 +224,11 @@ describe('logo and favicon', () => {
 
 describe('application icons', () => {
   test('PNG icons: 32, 128 and double-resolution 128, RGBA with transparent corners', () => {
-    for (const [file, size] of [['32x32.png', 32], ['128x128.png', 128], ['128x128@2x.png', 256]]) {
+    for (const [file, size] of [
+      ['32x32.png', 32],
+      ['128x128.png', 128],
+      ['128x128@2x.png', 256],
+    ]) {
       const buf = read(`host/icons/${file}`);
       assertRgbaPng(buf, size, size, file);
       const { alpha } = pngAlpha(buf);
@@ -225,7 +239,10 @@ describe('application icons', () => {
 
   test('icon.ico holds six 32-bit PNG images of 16 to 256 pixels, without overlaps', () => {
     const entries = icoEntries(read('host/icons/icon.ico'));
-    assert.deepEqual(entries.map((e) => e.width), [16, 24, 32, 48, 64, 256]);
+    assert.deepEqual(
+      entries.map((e) => e.width),
+      [16, 24, 32, 48, 64, 256],
+    );
     let end = 6 + 16 * entries.length;
     for (const e of entries) {
       assert.equal(e.bpp, 32);
@@ -298,7 +315,10 @@ describe('knowledge-base pictures', () => {
   test('the image folder holds exactly the 25 distinct files of the 28 pictures', () => {
     const expected = [...new Set(INVENTORY.map(([o, f]) => fileOf(o, f)))].sort();
     assert.equal(expected.length, 25);
-    const present = fs.readdirSync(path.join(ROOT, IMAGES)).filter((f) => f.endsWith('.webp')).sort();
+    const present = fs
+      .readdirSync(path.join(ROOT, IMAGES))
+      .filter((f) => f.endsWith('.webp'))
+      .sort();
     assert.deepEqual(present, expected);
   });
 

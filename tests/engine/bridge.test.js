@@ -6,7 +6,15 @@ const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
 const {
-  makeProfile, removeProfile, x, findWindow, windowInfo, startHarness, fileAppears, peakMemoryKiB, resetPeakMemory,
+  makeProfile,
+  removeProfile,
+  x,
+  findWindow,
+  windowInfo,
+  startHarness,
+  fileAppears,
+  peakMemoryKiB,
+  resetPeakMemory,
 } = require('./engine');
 
 let h;
@@ -22,17 +30,27 @@ function registerRecorder(p) {
   recorded = path.join(p.root, 'opened.txt');
   const recorder = path.join(p.root, 'record-url');
   // The list is replaced whole (written beside it, then renamed), so it never shows half written.
-  fs.writeFileSync(recorder, `#!/bin/sh\nprintf '%s %s\\n' "\${GDK_GL-unset}" "\${WEBKIT_DISABLE_DMABUF_RENDERER-unset}" > '${recorded}.env'\n`
-    + `{ cat '${recorded}' 2>/dev/null; printf '%s\\n' "$1"; } > '${recorded}.new' && mv '${recorded}.new' '${recorded}'\n`,
-  { mode: 0o755 });
+  fs.writeFileSync(
+    recorder,
+    `#!/bin/sh\nprintf '%s %s\\n' "\${GDK_GL-unset}" "\${WEBKIT_DISABLE_DMABUF_RENDERER-unset}" > '${recorded}.env'\n` +
+      `{ cat '${recorded}' 2>/dev/null; printf '%s\\n' "$1"; } > '${recorded}.new' && mv '${recorded}.new' '${recorded}'\n`,
+    { mode: 0o755 },
+  );
   const apps = path.join(p.data, 'applications');
   fs.mkdirSync(apps, { recursive: true });
-  fs.writeFileSync(path.join(apps, 'sai-test-browser.desktop'), [
-    '[Desktop Entry]', 'Type=Application', 'Name=Test browser', `Exec=${recorder} %u`,
-    'MimeType=x-scheme-handler/http;x-scheme-handler/https;', '',
-  ].join('\n'));
-  const defaults = '[Default Applications]\nx-scheme-handler/http=sai-test-browser.desktop\n'
-    + 'x-scheme-handler/https=sai-test-browser.desktop\n';
+  fs.writeFileSync(
+    path.join(apps, 'sai-test-browser.desktop'),
+    [
+      '[Desktop Entry]',
+      'Type=Application',
+      'Name=Test browser',
+      `Exec=${recorder} %u`,
+      'MimeType=x-scheme-handler/http;x-scheme-handler/https;',
+      '',
+    ].join('\n'),
+  );
+  const defaults =
+    '[Default Applications]\nx-scheme-handler/http=sai-test-browser.desktop\n' + 'x-scheme-handler/https=sai-test-browser.desktop\n';
   fs.writeFileSync(path.join(p.config, 'mimeapps.list'), defaults);
 }
 
@@ -170,7 +188,11 @@ test('the page API cannot be replaced, extended or emptied by page script', asyn
       opener: typeof saiHost.opener.openUrl, extra: 'extra' in saiHost,
       greet: await saiHost.invoke('greet', { name: 'Li' }) };`);
   assert.deepEqual(result.attempts, {
-    replaceInvoke: 'TypeError', redefineInvoke: 'TypeError', replaceApp: 'TypeError', deleteOpener: 'TypeError', addMember: 'TypeError',
+    replaceInvoke: 'TypeError',
+    redefineInvoke: 'TypeError',
+    replaceApp: 'TypeError',
+    deleteOpener: 'TypeError',
+    addMember: 'TypeError',
   });
   assert.deepEqual([result.frozen, result.sameInvoke, result.opener, result.extra], [true, true, 'function', false]);
   assert.equal(result.greet, 'Hello, Li! The native host sent this greeting.');
@@ -188,23 +210,32 @@ async function hostPeakGrowthMiB(call) {
 }
 
 test('a call over the bridge cap is refused before it crosses to the host', async () => {
-  const { answer, grownMiB } = await hostPeakGrowthMiB(() => h.eval(`
+  const { answer, grownMiB } = await hostPeakGrowthMiB(() =>
+    h.eval(
+      `
     const name = 'x'.repeat(${OVERSIZED_MIB} << 20);
-    return saiHost.invoke('greet', { name }).then(() => 'answered', (error) => error.message);`, 120000));
+    return saiHost.invoke('greet', { name }).then(() => 'answered', (error) => error.message);`,
+      120000,
+    ),
+  );
   assert.equal(answer, 'bridge message is too large');
   assert.ok(grownMiB < 8, `the host's peak grew by ${grownMiB.toFixed(1)} MiB`);
   // Just under the cap still goes through.
-  assert.equal(await h.eval(`
+  assert.equal(
+    await h.eval(`
     const name = 'y'.repeat((1 << 20) - 64);
-    return (await saiHost.invoke('greet', { name })).length;`), 'Hello, !'.length + (1 << 20) - 64
-    + ' The native host sent this greeting.'.length);
+    return (await saiHost.invoke('greet', { name })).length;`),
+    'Hello, !'.length + (1 << 20) - 64 + ' The native host sent this greeting.'.length,
+  );
 });
 
 // Last: it takes the window away from the private origin.
 test('a page the window navigated to elsewhere gets no page API and no bridge handler', async () => {
   await h.eval(`location.href = '${remote}/';`);
   await h.loaded((uri) => uri.startsWith(remote));
-  assert.deepEqual(await h.eval(`return [document.title, typeof window.saiHost,
+  assert.deepEqual(
+    await h.eval(`return [document.title, typeof window.saiHost,
     typeof (window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.saiHost)]`),
-  ['elsewhere', 'undefined', 'undefined']);
+    ['elsewhere', 'undefined', 'undefined'],
+  );
 });

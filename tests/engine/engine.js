@@ -52,12 +52,16 @@ function x(tool, args) {
 // The visible top-level window with our caption, once it maps (xdotool waits for it).
 function findWindow(timeoutMs = 30000) {
   return new Promise((resolve, reject) => {
-    execFile('xdotool', ['search', '--sync', '--onlyvisible', '--name', `^${CAPTION}$`],
-      { encoding: 'utf8', timeout: timeoutMs }, (error, stdout) => {
+    execFile(
+      'xdotool',
+      ['search', '--sync', '--onlyvisible', '--name', `^${CAPTION}$`],
+      { encoding: 'utf8', timeout: timeoutMs },
+      (error, stdout) => {
         const ids = (stdout || '').trim().split('\n').filter(Boolean);
         if (ids.length) resolve(ids[0]);
         else reject(new Error(`no visible window "${CAPTION}" after ${timeoutMs} ms${error ? `: ${error.message}` : ''}`));
-      });
+      },
+    );
   });
 }
 
@@ -96,7 +100,12 @@ function fileAppears(file, timeoutMs) {
     const watcher = fs.watch(path.dirname(file), check);
     return () => watcher.close();
   };
-  return when(subscribe, () => fs.existsSync(file), timeoutMs, () => `${file} did not appear`).catch(() => false);
+  return when(
+    subscribe,
+    () => fs.existsSync(file),
+    timeoutMs,
+    () => `${file} did not appear`,
+  ).catch(() => false);
 }
 
 // The processes below `pid`, as { pid, name } from /proc.
@@ -165,7 +174,9 @@ function startHarness(profile, extraEnv = {}, { args = [] } = {}) {
   const spawnedAt = performance.timeOrigin + performance.now();
   const child = spawn(HARNESS, args, { env: profileEnv(profile, extraEnv), stdio: ['pipe', 'pipe', 'pipe'] });
   let stderr = '';
-  child.stderr.on('data', (chunk) => { stderr += chunk; });
+  child.stderr.on('data', (chunk) => {
+    stderr += chunk;
+  });
   const loads = [];
   const loadListeners = new Set();
   const replies = [];
@@ -194,14 +205,15 @@ function startHarness(profile, extraEnv = {}, { args = [] } = {}) {
       child.off('exit', listener);
     };
   };
-  const send = (command, timeoutMs = 60000) => new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`no answer to ${JSON.stringify(command).slice(0, 80)}`)), timeoutMs);
-    replies.push((message) => {
-      clearTimeout(timer);
-      resolve(message);
+  const send = (command, timeoutMs = 60000) =>
+    new Promise((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error(`no answer to ${JSON.stringify(command).slice(0, 80)}`)), timeoutMs);
+      replies.push((message) => {
+        clearTimeout(timer);
+        resolve(message);
+      });
+      child.stdin.write(`${JSON.stringify(command)}\n`);
     });
-    child.stdin.write(`${JSON.stringify(command)}\n`);
-  });
   const harness = {
     child,
     pid: child.pid,
@@ -211,12 +223,17 @@ function startHarness(profile, extraEnv = {}, { args = [] } = {}) {
     // The first finished load whose URI matches: { loaded: uri, startupEnd, timeOrigin, ... }
     // (startupEnd: the page's "startup-end" mark in milliseconds since the epoch, or null).
     loaded(predicate = () => true, timeoutMs = 30000, { after = 0 } = {}) {
-      return when(subscribe, () => {
-        const load = loads.slice(after).find((l) => predicate(l.loaded));
-        if (load) return load;
-        if (child.exitCode !== null) throw new Error(`harness exited ${child.exitCode}: ${stderr}`);
-        return null;
-      }, timeoutMs, () => `no matching load; loads: ${loads.map((l) => l.loaded).join(', ')}; stderr: ${stderr}`);
+      return when(
+        subscribe,
+        () => {
+          const load = loads.slice(after).find((l) => predicate(l.loaded));
+          if (load) return load;
+          if (child.exitCode !== null) throw new Error(`harness exited ${child.exitCode}: ${stderr}`);
+          return null;
+        },
+        timeoutMs,
+        () => `no matching load; loads: ${loads.map((l) => l.loaded).join(', ')}; stderr: ${stderr}`,
+      );
     },
     // How many loads have finished: pass it as `after` to wait for a later one.
     loadCount: () => loads.length,
@@ -238,6 +255,22 @@ function startHarness(profile, extraEnv = {}, { args = [] } = {}) {
 }
 
 module.exports = {
-  BUILD, ROOT, EXECUTABLE, CAPTION, makeProfile, removeProfile, profileEnv, exitOf, x, findWindow, windowInfo,
-  closeWindow, startHarness, HARNESS, fileAppears, webProcessPid, peakMemoryKiB, resetPeakMemory,
+  BUILD,
+  ROOT,
+  EXECUTABLE,
+  CAPTION,
+  makeProfile,
+  removeProfile,
+  profileEnv,
+  exitOf,
+  x,
+  findWindow,
+  windowInfo,
+  closeWindow,
+  startHarness,
+  HARNESS,
+  fileAppears,
+  webProcessPid,
+  peakMemoryKiB,
+  resetPeakMemory,
 };

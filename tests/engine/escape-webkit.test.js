@@ -17,9 +17,16 @@ let host;
 
 before(async () => {
   fs.writeFileSync(path.join(dir, 'kb.json'), JSON.stringify(KB, null, 2));
-  execFileSync(path.join(BUILD, 'tools', 'page_assembler'), ['--source', path.join(ROOT, 'src'),
-    '--manifest', path.join(ROOT, 'src', 'page.manifest'), '--out', path.join(dir, 'index.html'),
-    '--data', path.join(dir, 'kb.json')]);
+  execFileSync(path.join(BUILD, 'tools', 'page_assembler'), [
+    '--source',
+    path.join(ROOT, 'src'),
+    '--manifest',
+    path.join(ROOT, 'src', 'page.manifest'),
+    '--out',
+    path.join(dir, 'index.html'),
+    '--data',
+    path.join(dir, 'kb.json'),
+  ]);
   host = startHarness(profile, {}, { args: ['--document', path.join(dir, 'index.html')] });
   await host.loaded();
 });

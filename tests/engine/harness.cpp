@@ -94,8 +94,9 @@ void run_command(const std::string& line) {
   if (command.is_object() && command.contains("eval") && command["eval"].is_string() && g_view) {
     const std::string body = command["eval"].get<std::string>();
     const auto world_field = command.find("world");
-    const std::string world =
-        world_field != command.end() && world_field->is_string() ? world_field->get<std::string>() : "";
+    const std::string world = world_field != command.end() && world_field->is_string()
+                                  ? world_field->get<std::string>()
+                                  : "";
     webkit_web_view_call_async_javascript_function(g_view, body.c_str(), -1, nullptr,
                                                    world.empty() ? nullptr : world.c_str(), nullptr,
                                                    nullptr, on_evaluated, nullptr);

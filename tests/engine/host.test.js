@@ -6,8 +6,19 @@ const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const {
-  BUILD, EXECUTABLE, CAPTION, makeProfile, removeProfile, profileEnv, exitOf, x, findWindow, windowInfo,
-  closeWindow, startHarness, webProcessPid,
+  BUILD,
+  EXECUTABLE,
+  CAPTION,
+  makeProfile,
+  removeProfile,
+  profileEnv,
+  exitOf,
+  x,
+  findWindow,
+  windowInfo,
+  closeWindow,
+  startHarness,
+  webProcessPid,
 } = require('./engine');
 
 const profiles = [];
@@ -21,7 +32,9 @@ after(() => profiles.forEach(removeProfile));
 test('the executable maps window "main" at 800 x 600 with its fixed caption and icon, raises no GL notice, and exits 0 when closed', async () => {
   const child = spawn(EXECUTABLE, [], { env: profileEnv(profile()), stdio: ['ignore', 'ignore', 'pipe'] });
   let stderr = '';
-  child.stderr.on('data', (chunk) => { stderr += chunk; });
+  child.stderr.on('data', (chunk) => {
+    stderr += chunk;
+  });
   try {
     const id = await findWindow();
     const info = windowInfo(id);
@@ -46,7 +59,9 @@ test('without a display the executable exits 101 with one line', async () => {
   delete env.WAYLAND_DISPLAY;
   const child = spawn(EXECUTABLE, [], { env, stdio: ['ignore', 'ignore', 'pipe'] });
   let stderr = '';
-  child.stderr.on('data', (chunk) => { stderr += chunk; });
+  child.stderr.on('data', (chunk) => {
+    stderr += chunk;
+  });
   assert.equal(await exitOf(child), 101);
   assert.equal(stderr, 'Failed to setup app: cannot open display\n');
 });
@@ -71,8 +86,7 @@ test('the page comes from the private origin with the built bytes and no content
       assert.deepEqual(responses[p], { status: 200, type: 'text/html', csp: null, length: built.length }, p);
     }
     const font = fs.statSync(path.join(BUILD, 'page', 'fonts', 'manrope-latin-400-normal.woff2')).size;
-    assert.deepEqual(responses['/fonts/manrope-latin-400-normal.woff2'],
-      { status: 200, type: 'font/woff2', csp: null, length: font });
+    assert.deepEqual(responses['/fonts/manrope-latin-400-normal.woff2'], { status: 200, type: 'font/woff2', csp: null, length: font });
     assert.ok(responses.fonts.includes('Manrope'), `fonts loaded: ${responses.fonts}`);
     assert.equal(await h.close(), 0);
   } finally {
@@ -90,8 +104,10 @@ test('a value written to local storage is there on the next run', async () => {
   const second = startHarness(shared);
   try {
     await second.loaded();
-    assert.deepEqual(await second.eval("return [localStorage.getItem('orvane-sai-lang'), localStorage.getItem('engine-probe')]"),
-      ['pt', 'kept']);
+    assert.deepEqual(await second.eval("return [localStorage.getItem('orvane-sai-lang'), localStorage.getItem('engine-probe')]"), [
+      'pt',
+      'kept',
+    ]);
     assert.equal(await second.close(), 0);
   } finally {
     second.child.kill();
@@ -143,8 +159,9 @@ function hostLines(stderr) {
 
 // A display of the test's own, so that it can be taken away: Xvfb writes its number when ready.
 function startDisplay() {
-  const server = spawn('Xvfb', ['-displayfd', '3', '-nolisten', 'tcp', '-screen', '0', '1024x768x24'],
-    { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  const server = spawn('Xvfb', ['-displayfd', '3', '-nolisten', 'tcp', '-screen', '0', '1024x768x24'], {
+    stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+  });
   return new Promise((resolve, reject) => {
     let text = '';
     server.stdio[3].on('data', (chunk) => {
@@ -180,9 +197,11 @@ test('a crashed web process gets the document again with its language, and a cra
     const again = await h.loaded(() => true, 30000, { after: loads });
     assert.equal(again.loaded, 'app://localhost/index.html');
     assert.notEqual(webProcessPid(h.pid), first);
-    assert.deepEqual(await h.eval(`return [document.documentElement.lang, localStorage.getItem('orvane-sai-lang'),
+    assert.deepEqual(
+      await h.eval(`return [document.documentElement.lang, localStorage.getItem('orvane-sai-lang'),
       document.querySelectorAll('#model-select option').length > 1, await saiHost.invoke('greet', { name: 'again' })]`),
-    ['pt', 'pt', true, 'Hello, again! The native host sent this greeting.']);
+      ['pt', 'pt', true, 'Hello, again! The native host sent this greeting.'],
+    );
 
     loads = h.loadCount();
     process.kill(webProcessPid(h.pid), 'SIGKILL');

@@ -30,7 +30,9 @@ test('the keyboard walk at the default window: focus visible, in view, moved and
     await host.loaded();
     const id = await findWindow();
     x('xdotool', ['windowfocus', '--sync', id]);
-    const key = (...names) => { for (const name of names) x('xdotool', ['key', '--window', id, '--clearmodifiers', name]); };
+    const key = (...names) => {
+      for (const name of names) x('xdotool', ['key', '--window', id, '--clearmodifiers', name]);
+    };
     const until = async (expr, what) => {
       for (let i = 0; i < 50; i++) {
         if (await host.eval(`return !!(${expr});`)) return;
@@ -80,14 +82,14 @@ test('the keyboard walk at the default window: focus visible, in view, moved and
     key('Return');
     await until("document.activeElement.name === 'qtype'", 'focus back on the open step');
 
-    await host.eval("document.querySelector('.tab-btn[data-tab=\"diag\"]').focus(); return null;");
+    await host.eval('document.querySelector(\'.tab-btn[data-tab="diag"]\').focus(); return null;');
     key('Right');
     await until("document.activeElement.dataset.tab === 'info'", 'the arrow moving along the inner tabs');
     assert.equal(await host.eval('return document.activeElement.getAttribute("aria-selected");'), 'true');
     await check('inner tab');
     key('Home');
     await until("document.activeElement.dataset.tab === 'diag'", 'Home');
-    await host.eval("document.querySelector('.lang-btn[data-lang=\"pt\"]').focus(); return null;");
+    await host.eval('document.querySelector(\'.lang-btn[data-lang="pt"]\').focus(); return null;');
     key('Return');
     await until("document.getElementById('announcer').textContent === 'Idioma: português'", 'the language announced');
   } finally {

@@ -41,8 +41,13 @@ describe('the page in WebKitGTK', () => {
       models: $$('#model-select option').filter((o) => o.value).length, groups: $$('#model-select optgroup').length,
       hint: $('#filter-hint').textContent, marked: performance.getEntriesByName('startup-end').length };`);
     assert.deepEqual(fresh, {
-      uri: 'app://localhost/index.html', lang: 'es', stored: 'es', models: 31, groups: 6,
-      hint: '31 de 31 modelos mostrados · ● 31 con tabla de fallos documentada', marked: 1,
+      uri: 'app://localhost/index.html',
+      lang: 'es',
+      stored: 'es',
+      models: 31,
+      groups: 6,
+      hint: '31 de 31 modelos mostrados · ● 31 con tabla de fallos documentada',
+      marked: 1,
     });
     assert.equal(await run(`$('.lang-btn[data-lang="pt"]').click(); return localStorage.getItem('orvane-sai-lang');`), 'pt');
     assert.equal(await host.close(), 0);
@@ -50,8 +55,11 @@ describe('the page in WebKitGTK', () => {
     host = startHarness(profile);
     const again = await host.loaded();
     assert.notEqual(again.startupEnd, null, 'start-up ran to its end');
-    assert.deepEqual(await run(`return [document.documentElement.lang, $('#filter-hint').textContent.startsWith('31 '),
-      $('.lang-btn.active').dataset.lang, document.title.length > 0];`), ['pt', true, 'pt', true]);
+    assert.deepEqual(
+      await run(`return [document.documentElement.lang, $('#filter-hint').textContent.startsWith('31 '),
+      $('.lang-btn.active').dataset.lang, document.title.length > 0];`),
+      ['pt', true, 'pt', true],
+    );
     await run(`$('.lang-btn[data-lang="es"]').click(); return null;`);
   });
 
@@ -77,8 +85,13 @@ describe('the page in WebKitGTK', () => {
   });
 
   test('a diagnosis of each query type, redrawn by a language switch', async () => {
-    for (const [type, ref] of [['error', 'OV-VF-6K-LCD-V.10'], ['alert', 'OV-VF-6K-LCD-V.10'], ['led', 'OV-KBX-600'],
-      ['beep', 'OV-MRV-650'], ['symptom', 'OV-VF-DC']]) {
+    for (const [type, ref] of [
+      ['error', 'OV-VF-6K-LCD-V.10'],
+      ['alert', 'OV-VF-6K-LCD-V.10'],
+      ['led', 'OV-KBX-600'],
+      ['beep', 'OV-MRV-650'],
+      ['symptom', 'OV-VF-DC'],
+    ]) {
       const r = await run(`
         const row = family(${JSON.stringify(ref)})[TABLE[${JSON.stringify(type)}]].at(-1);
         const key = row.cod || row.id;
@@ -113,7 +126,7 @@ describe('the page in WebKitGTK', () => {
     assert.deepEqual(r, { es: ['10.000', '1500', '25'], en: ['10,000', '1,500', '25'], pt: ['10\u00a0000', '1500', '25'] });
   });
 
-  test('the sheet\'s panel tabs and the help tabs show one pane at a time', async () => {
+  test("the sheet's panel tabs and the help tabs show one pane at a time", async () => {
     const r = await run(`
       select('#model-select', 'OV-VF-6K-LCD-V.10');
       $('.tab-btn[data-tab="info"]').click();
@@ -131,8 +144,15 @@ describe('the page in WebKitGTK', () => {
       $('.topbar-tab[data-section="diagnostico"]').click();
       $('.tab-btn[data-tab="diag"]').click();
       return { panel, help };`);
-    assert.deepEqual(r.panel, [['interactive', true, false], ['zones', false, true], ['interactive', true, false]]);
-    assert.deepEqual(r.help, ['intro', 'howto', 'cases', 'glossary', 'faq'].map((t) => [t, ['help-content-' + t]]));
+    assert.deepEqual(r.panel, [
+      ['interactive', true, false],
+      ['zones', false, true],
+      ['interactive', true, false],
+    ]);
+    assert.deepEqual(
+      r.help,
+      ['intro', 'howto', 'cases', 'glossary', 'faq'].map((t) => [t, ['help-content-' + t]]),
+    );
   });
 
   // WebKitGTK offers no media emulation, so the print rules are applied as screen rules: the

@@ -47,7 +47,10 @@ test('the combobox by keyboard alone opens a diagnosis, which is still in the re
     keys(id, 'Down', 'Down');
     await until(host, "document.getElementById('search-input').getAttribute('aria-activedescendant') === 'search-opt-1'", 'second option');
     const combo = await host.eval(COMBO);
-    assert.deepEqual([combo.focused, combo.value, combo.expanded, combo.active, combo.selected], [true, 'sobrecaga', 'true', 'search-opt-1', ['search-opt-1']]);
+    assert.deepEqual(
+      [combo.focused, combo.value, combo.expanded, combo.active, combo.selected],
+      [true, 'sobrecaga', 'true', 'search-opt-1', ['search-opt-1']],
+    );
     assert.deepEqual(combo.first, ['LED rojo fijo (sobrecarga o fallo)', 'Barra LOAD llena y parpadeando (sobrecarga)']);
     keys(id, 'Escape');
     await until(host, "document.getElementById('search-pop').hidden", 'Escape closing the list');
@@ -67,8 +70,12 @@ test('the combobox by keyboard alone opens a diagnosis, which is still in the re
     await host.eval("document.getElementById('btn-copy').focus(); return null;");
     keys(id, 'Return');
     await until(host, "document.getElementById('copy-status').textContent", 'the copy confirmation');
-    assert.deepEqual(await host.eval("return [window.isSecureContext, document.getElementById('copy-status').textContent, !!document.querySelector('#copy-fallback textarea')];"),
-      [true, 'Diagnóstico copiado al portapapeles.', false]);
+    assert.deepEqual(
+      await host.eval(
+        "return [window.isSecureContext, document.getElementById('copy-status').textContent, !!document.querySelector('#copy-fallback textarea')];",
+      ),
+      [true, 'Diagnóstico copiado al portapapeles.', false],
+    );
     assert.equal(await host.close(), 0);
 
     host = startHarness(profile);
@@ -77,14 +84,19 @@ test('the combobox by keyboard alone opens a diagnosis, which is still in the re
     assert.equal(recent.length, 1);
     assert.match(recent[0], /^OL Sobrecarga en la salidaOV-TNS-2000-LCD-V\.09 · /);
     await host.eval("document.querySelector('#recent-root .recent-open').click(); return null;");
-    assert.deepEqual(await host.eval("return [state.model.ref, state.value, document.querySelector('#result-section .result-title').textContent];"),
-      ['OV-TNS-2000-LCD-V.09', 'OL', 'Sobrecarga en la salida']);
+    assert.deepEqual(
+      await host.eval("return [state.model.ref, state.value, document.querySelector('#result-section .result-title').textContent];"),
+      ['OV-TNS-2000-LCD-V.09', 'OL', 'Sobrecarga en la salida'],
+    );
     // A corrupted value is no history and breaks nothing on the next start.
     await host.eval("localStorage.setItem('orvane-sai-recent', '[{\"ref\": 7}'); return null;");
     assert.equal(await host.close(), 0);
     host = startHarness(profile);
     await host.loaded();
-    assert.deepEqual(await host.eval("return [document.getElementById('recent-root').hidden, performance.getEntriesByName('startup-end').length];"), [true, 1]);
+    assert.deepEqual(
+      await host.eval("return [document.getElementById('recent-root').hidden, performance.getEntriesByName('startup-end').length];"),
+      [true, 1],
+    );
     assert.equal(await host.close(), 0);
   } finally {
     host.child.kill();

@@ -39,7 +39,9 @@ OwnedTable make_table(std::vector<std::pair<std::string, std::string>> files) {
   return table;
 }
 
-std::string text_of(const std::vector<unsigned char>& bytes) { return {bytes.begin(), bytes.end()}; }
+std::string text_of(const std::vector<unsigned char>& bytes) {
+  return {bytes.begin(), bytes.end()};
+}
 
 class AssetStoreTest : public ::testing::Test {
  protected:
@@ -123,7 +125,9 @@ TEST(AssetStore, CorruptEntriesAreAnErrorNotACrash) {
   const std::string good = asset_packer::brotli_compress(std::string(5000, 'x') + "end");
   const std::string garbage = "\xff\xfe not a brotli stream at all";
   const std::string truncated = good.substr(0, good.size() / 2);
-  const auto bytes = [](const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); };
+  const auto bytes = [](const std::string& s) {
+    return reinterpret_cast<const unsigned char*>(s.data());
+  };
   const AssetEntry cases[] = {
       {"/garbage.html", bytes(garbage), garbage.size(), 100},
       {"/truncated.html", bytes(truncated), truncated.size(), 5003},
@@ -165,8 +169,8 @@ TEST(ContentType, ByExtensionElseByContent) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
-    const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(c.bytes.data()),
-                                               c.bytes.size());
+    const std::span<const unsigned char> bytes(
+        reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size());
     EXPECT_EQ(content_type_for(c.key, bytes), c.type);
   }
 }
@@ -194,7 +198,8 @@ TEST(EmbeddedAssets, ServeTheBuiltPageByteForByte) {
     auto font = store.serve(entry.key);
     ASSERT_TRUE(font) << entry.key;
     EXPECT_EQ(font.value().content_type, "font/woff2");
-    EXPECT_TRUE(text_of(font.value().bytes) == read_file(page_dir + std::string(entry.key))) << entry.key;
+    EXPECT_TRUE(text_of(font.value().bytes) == read_file(page_dir + std::string(entry.key)))
+        << entry.key;
   }
   EXPECT_EQ(fonts, 24u);
 }

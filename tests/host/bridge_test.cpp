@@ -42,9 +42,11 @@ TEST(BridgeMessage, RejectsMalformedMessages) {
       {"{\"cmd\":\"greet\",\"args\":[1]}", "arguments must be an object"},
       {"{\"cmd\":\"greet\",\"args\":\"x\"}", "arguments must be an object"},
       {"{\"cmd\":\"x\xff\"}", "not valid JSON"},
-      {"{\"cmd\":\"greet\",\"args\":{\"a\":" + std::string(5000, '[') + std::string(5000, ']') + "}}",
+      {"{\"cmd\":\"greet\",\"args\":{\"a\":" + std::string(5000, '[') + std::string(5000, ']') +
+           "}}",
        "nested too deeply"},
-      {"{\"cmd\":\"greet\",\"args\":{\"name\":\"" + std::string(kMaxBridgeMessageBytes, 'a') + "\"}}",
+      {"{\"cmd\":\"greet\",\"args\":{\"name\":\"" + std::string(kMaxBridgeMessageBytes, 'a') +
+           "\"}}",
        "too large"},
   };
   for (const auto& c : cases) {
@@ -120,8 +122,9 @@ TEST(Dispatch, RoutesCommandsAndChecksPluginPermissions) {
        nlohmann::json(nullptr), ""},
       {"unknown application command", &main, R"({"cmd":"reboot"})", std::nullopt,
        "command \"reboot\" is not served"},
-      {"plug-in operation not granted", &main, R"({"cmd":"plugin:opener|open_path","args":{"path":"/"}})",
-       std::nullopt, "command \"plugin:opener|open_path\" is not allowed for window \"main\""},
+      {"plug-in operation not granted", &main,
+       R"({"cmd":"plugin:opener|open_path","args":{"path":"/"}})", std::nullopt,
+       "command \"plugin:opener|open_path\" is not allowed for window \"main\""},
       {"window without a grant", &other, R"({"cmd":"plugin:app|name"})", std::nullopt,
        "command \"plugin:app|name\" is not allowed for window \"other\""},
       {"granted but unserved", &main, R"({"cmd":"plugin:app|missing"})", std::nullopt,
@@ -155,7 +158,8 @@ TEST(Dispatch, RepliesQuotePageTextSoNulCannotCutThem) {
       {R"({"cmd":"gre\u0000et"})", R"(command "gre\u0000et" is not served)"},
       {R"({"cmd":"plugin:opener|open_path\u0000x"})",
        R"(command "plugin:opener|open_path\u0000x" is not allowed for window "main")"},
-      {R"({"cmd":"a\"b\r\n","args":[]})", R"(command "a\"b\u000d\u000a": arguments must be an object)"},
+      {R"({"cmd":"a\"b\r\n","args":[]})",
+       R"(command "a\"b\u000d\u000a": arguments must be an object)"},
       {R"({"cmd":"plugin:opener|open_url","args":{"url":"https://a.example/\u0000.sh"}})",
        R"(command "plugin:opener|open_url": the URL "https://a.example/\u0000.sh" is refused: it holds a control character or a space)"},
   };
@@ -182,7 +186,8 @@ TEST(Permissions, TheMainWindowGetsTheResolvedDefaultSets) {
       {"plugin:opener|open_url ", false},
       {"greet", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(permissions.allows("main", c.command), c.allowed) << c.command;
+  for (const auto& c : cases)
+    EXPECT_EQ(permissions.allows("main", c.command), c.allowed) << c.command;
   EXPECT_FALSE(permissions.allows("second", "plugin:app|name"));
   const auto scope = permissions.url_scope("main");
   EXPECT_EQ(std::vector<std::string_view>(scope.begin(), scope.end()),

@@ -50,21 +50,26 @@ before(async () => {
   await page.addScriptTag({ content: SCRIPT });
   // Registered after the script, so it sees what the script decided; then it stops the
   // navigation itself so the page stays for the next case.
-  await page.evaluate(() => window.addEventListener('click', (event) => {
-    window.leftToView = !event.defaultPrevented;
-    event.preventDefault();
-  }));
+  await page.evaluate(() =>
+    window.addEventListener('click', (event) => {
+      window.leftToView = !event.defaultPrevented;
+      event.preventDefault();
+    }),
+  );
 });
 
 after(() => browser && browser.close());
 
 async function click(id, init = {}) {
-  return page.evaluate(({ id, init }) => {
-    window.opened = [];
-    window.leftToView = undefined;
-    document.getElementById(id).dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, composed: true, ...init }));
-    return { opened: window.opened, prevented: window.leftToView === false };
-  }, { id, init });
+  return page.evaluate(
+    ({ id, init }) => {
+      window.opened = [];
+      window.leftToView = undefined;
+      document.getElementById(id).dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, composed: true, ...init }));
+      return { opened: window.opened, prevented: window.leftToView === false };
+    },
+    { id, init },
+  );
 }
 
 test('links asking for a new window go to the opener, everything else stays with the web view', async () => {
@@ -106,7 +111,9 @@ test('links asking for a new window go to the opener, everything else stays with
 });
 
 test('a refused opener call is silent', async () => {
-  await page.evaluate(() => { window.openerFails = true; });
+  await page.evaluate(() => {
+    window.openerFails = true;
+  });
   const result = await click('blank-https');
   await page.waitForTimeout(100);
   assert.deepEqual(result, { opened: ['https://www.orvane.example/'], prevented: true });

@@ -1,5 +1,7 @@
 // The opener plug-in: the URL scope, named programs, revealing items with its fallback, and
 // opening files or folders, with the system calls replaced by a recorder.
+#include "opener.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "opener.h"
 #include "url_scope.h"
 
 namespace sai {
@@ -63,7 +64,8 @@ TEST(UrlScope, AllowsExactlyTheFourPatterns) {
       {"x-https://example.com", false},
       {std::string(100000, 'h') + "ttps://", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(url_in_scope(c.url, kScope), c.allowed) << c.url.substr(0, 40);
+  for (const auto& c : cases)
+    EXPECT_EQ(url_in_scope(c.url, kScope), c.allowed) << c.url.substr(0, 40);
 }
 
 TEST(UrlScope, GlobStarMatchesAnyRunAndNothingElseIsSpecial) {
@@ -71,11 +73,13 @@ TEST(UrlScope, GlobStarMatchesAnyRunAndNothingElseIsSpecial) {
     std::string pattern, text;
     bool match;
   } cases[] = {
-      {"*", "", true},       {"a*c", "abbbc", true}, {"a*c", "ac", true},   {"a*c", "acb", false},
-      {"a*b*c", "axbyc", true}, {"a*b*c", "axcyb", false}, {"a?c", "abc", false}, {"a?c", "a?c", true},
-      {"a.c", "abc", false}, {"", "", true},        {"", "a", false},
+      {"*", "", true},       {"a*c", "abbbc", true},   {"a*c", "ac", true},
+      {"a*c", "acb", false}, {"a*b*c", "axbyc", true}, {"a*b*c", "axcyb", false},
+      {"a?c", "abc", false}, {"a?c", "a?c", true},     {"a.c", "abc", false},
+      {"", "", true},        {"", "a", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(glob_match(c.pattern, c.text), c.match) << c.pattern << " " << c.text;
+  for (const auto& c : cases)
+    EXPECT_EQ(glob_match(c.pattern, c.text), c.match) << c.pattern << " " << c.text;
   // Many stars against a long near-miss must not take exponential time.
   EXPECT_FALSE(glob_match("*a*a*a*a*a*a*a*a*b", std::string(20000, 'a')));
 }
@@ -93,7 +97,8 @@ TEST(UrlNormalise, RefusesWhatIsNotAnAbsoluteUrlAndNormalisesTheRest) {
       {"https://example.com/a/%2e%2E/%2F", "https://example.com/%2F"},
       {"https://exam%70le.com/", "https://example.com/"},
       {"https://ex\xc3\xa1mple.com/", "https://xn--exmple-qta.com/"},
-      {"mailto:service@orvane.example?subject=Hi%20there", "mailto:service@orvane.example?subject=Hi%20there"},
+      {"mailto:service@orvane.example?subject=Hi%20there",
+       "mailto:service@orvane.example?subject=Hi%20there"},
       {"tel:+34900000000", "tel:+34900000000"},
       {"https://example.com/\r\nX-Injected: 1", ""},
       {"https://example.com/\nmore", ""},
@@ -157,8 +162,9 @@ TEST_F(OpenerTest, OpensAllowedUrlsWithTheDefaultHandlerOnly) {
   EXPECT_EQ(error_of("open_url", {{"url", "tel:123"}, {"with", nullptr}}), "");
   // The scope sees the same string as the system: the normalised one.
   EXPECT_EQ(error_of("open_url", {{"url", "HTTPS://www.orvane.example/a/../b"}}), "");
-  EXPECT_EQ(system_->calls, (std::vector<std::string>{"uri https://www.orvane.example/",
-                                                      "uri tel:123", "uri https://www.orvane.example/b"}));
+  EXPECT_EQ(system_->calls,
+            (std::vector<std::string>{"uri https://www.orvane.example/", "uri tel:123",
+                                      "uri https://www.orvane.example/b"}));
 
   const struct {
     nlohmann::json args;
@@ -166,7 +172,8 @@ TEST_F(OpenerTest, OpensAllowedUrlsWithTheDefaultHandlerOnly) {
   } refused[] = {
       {{{"url", "file:///etc/passwd"}}, "is not in the allowed scope"},
       {{{"url", "javascript:alert(1)"}}, "is not in the allowed scope"},
-      {{{"url", "https://a.example/"}, {"with", "firefox"}}, "opening with the program \"firefox\" is not allowed"},
+      {{{"url", "https://a.example/"}, {"with", "firefox"}},
+       "opening with the program \"firefox\" is not allowed"},
       {{{"url", "https://a.example/"}, {"with", "/bin/sh"}}, "is not allowed"},
       {{{"url", "https://a.example/"}, {"with", 3}}, "key \"with\" must be a text"},
       {nlohmann::json::object(), "missing key \"url\""},
@@ -194,7 +201,8 @@ TEST_F(OpenerTest, RevealsItemsWithoutWaitingAndFallsBackOnlyOnFailure) {
   std::vector<std::optional<Reply>> replies(2);
   for (auto& reply : replies) {
     ReplySink done = [&reply](Reply answer) { reply = std::move(answer); };
-    ASSERT_TRUE(plugin_.call("reveal_item_in_dir", {{"paths", {item}}}, {"main", permissions_}, done));
+    ASSERT_TRUE(
+        plugin_.call("reveal_item_in_dir", {{"paths", {item}}}, {"main", permissions_}, done));
   }
   EXPECT_FALSE(replies[0] || replies[1]) << "no reply before the file manager answers";
   ASSERT_EQ(system_->file_manager_answers.size(), 2u);
@@ -205,17 +213,20 @@ TEST_F(OpenerTest, RevealsItemsWithoutWaitingAndFallsBackOnlyOnFailure) {
 
   system_->file_manager_answers[1](Error{"no file manager"});
   ASSERT_TRUE(replies[1] && *replies[1]);
-  EXPECT_EQ(system_->calls, (std::vector<std::string>{"show " + item, "show " + item,
-                                                      "folder " + existing_}));
+  EXPECT_EQ(system_->calls,
+            (std::vector<std::string>{"show " + item, "show " + item, "folder " + existing_}));
   std::filesystem::remove(item);
 }
 
 TEST_F(OpenerTest, RefusesRevealingWhatIsNotAnExistingAbsolutePath) {
-  EXPECT_NE(error_of("reveal_item_in_dir", {{"path", "relative/x"}}).find("not an absolute path"), std::string::npos);
-  EXPECT_NE(error_of("reveal_item_in_dir", {{"path", existing_ + "/surely/missing"}}).find("does not exist"),
+  EXPECT_NE(error_of("reveal_item_in_dir", {{"path", "relative/x"}}).find("not an absolute path"),
             std::string::npos);
-  EXPECT_NE(error_of("reveal_item_in_dir", {{"paths", nlohmann::json::array()}}).find("list of texts"),
+  EXPECT_NE(error_of("reveal_item_in_dir", {{"path", existing_ + "/surely/missing"}})
+                .find("does not exist"),
             std::string::npos);
+  EXPECT_NE(
+      error_of("reveal_item_in_dir", {{"paths", nlohmann::json::array()}}).find("list of texts"),
+      std::string::npos);
   EXPECT_NE(error_of("reveal_item_in_dir", {}).find("missing key \"path\""), std::string::npos);
   EXPECT_TRUE(system_->calls.empty());
 }

@@ -48,12 +48,11 @@ struct Harness {
               task();
               return true;
             },
-        .make_context =
-            [this](const Application& app) -> Result<AppContext> {
-              events.push_back("context");
-              if (context_fails) return Error{"table broken"};
-              return generated_context(app);
-            },
+        .make_context = [this](const Application& app) -> Result<AppContext> {
+          events.push_back("context");
+          if (context_fails) return Error{"table broken"};
+          return generated_context(app);
+        },
     });
   }
 };
@@ -79,15 +78,26 @@ TEST(Startup, EveryFailureEndsWithStatus101AndOneLine) {
     std::vector<std::string> events;
   };
   const std::vector<Case> cases = {
-      {"thread not created", [](Harness& h) { h.thread_created = false; },
-       "unable to create thread with 8MiB stack", {}},
-      {"context fails", [](Harness& h) { h.context_fails = true; },
+      {"thread not created",
+       [](Harness& h) { h.thread_created = false; },
+       "unable to create thread with 8MiB stack",
+       {}},
+      {"context fails",
+       [](Harness& h) { h.context_fails = true; },
        "the generated application context failed during creation: table broken",
        {"thread", "context"}},
-      {"no display", [](Harness& h) { h.shell.failure = ShellFailure{true, "cannot open display"}; },
-       "Failed to setup app: cannot open display", {"thread", "context", "shell"}},
-      {"running fails", [](Harness& h) { h.shell.failure = ShellFailure{false, "web view lost"}; },
-       "error while running the application: web view lost", {"thread", "context", "shell"}},
+      {"no display",
+       [](Harness& h) {
+         h.shell.failure = ShellFailure{true, "cannot open display"};
+       },
+       "Failed to setup app: cannot open display",
+       {"thread", "context", "shell"}},
+      {"running fails",
+       [](Harness& h) {
+         h.shell.failure = ShellFailure{false, "web view lost"};
+       },
+       "error while running the application: web view lost",
+       {"thread", "context", "shell"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -160,7 +170,8 @@ TEST(Context, CompiledInConfigurationAndIcon) {
 
   const WindowIcon icon = default_window_icon();
   EXPECT_EQ(icon.rgba.size(), 4096u);
-  EXPECT_TRUE(std::any_of(icon.rgba.begin(), icon.rgba.end(), [](unsigned char b) { return b != 0; }));
+  EXPECT_TRUE(
+      std::any_of(icon.rgba.begin(), icon.rgba.end(), [](unsigned char b) { return b != 0; }));
 }
 
 TEST(Context, PrivateOriginMatchesOnlyItsOwnDocuments) {
@@ -168,14 +179,10 @@ TEST(Context, PrivateOriginMatchesOnlyItsOwnDocuments) {
     std::string url;
     bool inside;
   } cases[] = {
-      {"app://localhost/index.html", true},
-      {"app://localhost", true},
-      {"app://localhost/", true},
-      {"app://localhost.evil.example/index.html", false},
-      {"app://localhostx/", false},
-      {"https://localhost/", false},
-      {"app://other/index.html", false},
-      {"", false},
+      {"app://localhost/index.html", true}, {"app://localhost", true},
+      {"app://localhost/", true},           {"app://localhost.evil.example/index.html", false},
+      {"app://localhostx/", false},         {"https://localhost/", false},
+      {"app://other/index.html", false},    {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(in_private_origin(c.url), c.inside) << c.url;
   EXPECT_EQ(private_origin(), std::string(app_config().origin_scheme) + "://localhost");

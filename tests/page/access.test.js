@@ -11,25 +11,37 @@ const AXE_TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'];
 const LANGS = ['es', 'en', 'pt'];
 
 let h;
-before(async () => { h = await createHarness(); });
+before(async () => {
+  h = await createHarness();
+});
 after(() => h.close());
 
 // Violations of the page as it stands, with every animation frozen at the given fraction of its
 // cycle (0: lit, 0.5: the dim phase of a blink).
 async function axeViolations(page, phase) {
   if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.addScriptTag({ path: AXE });
-  await page.evaluate((p) => document.getAnimations().forEach((a) => {
-    // A transition or an entrance in flight is a state change, not a phase: let it end.
-    const timing = a.effect && a.effect.getComputedTiming();
-    if ((typeof CSSTransition === 'function' && a instanceof CSSTransition) || !timing || timing.iterations !== Infinity) {
-      a.finish();
-      return;
-    }
-    a.pause();
-    a.currentTime = typeof timing.duration === 'number' ? timing.duration * p : 0;
-  }), phase);
+  await page.evaluate(
+    (p) =>
+      document.getAnimations().forEach((a) => {
+        // A transition or an entrance in flight is a state change, not a phase: let it end.
+        const timing = a.effect && a.effect.getComputedTiming();
+        if ((typeof CSSTransition === 'function' && a instanceof CSSTransition) || !timing || timing.iterations !== Infinity) {
+          a.finish();
+          return;
+        }
+        a.pause();
+        a.currentTime = typeof timing.duration === 'number' ? timing.duration * p : 0;
+      }),
+    phase,
+  );
   const result = await page.evaluate((tags) => window.axe.run(document, { runOnly: { type: 'tag', values: tags } }), AXE_TAGS);
-  return result.violations.map((v) => `${v.id}: ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(' | ')}`);
+  return result.violations.map(
+    (v) =>
+      `${v.id}: ${v.nodes
+        .slice(0, 3)
+        .map((n) => n.target.join(' '))
+        .join(' | ')}`,
+  );
 }
 
 async function assertClean(page, what) {
@@ -95,7 +107,10 @@ async function tabTo(page, predicate, limit = 60) {
   throw new Error('not reached by Tab: ' + predicate);
 }
 
-for (const [width, height] of [[800, 600], [1280, 900]]) {
+for (const [width, height] of [
+  [800, 600],
+  [1280, 900],
+]) {
   test(`the keyboard walk keeps focus visible and below the top bar at ${width} x ${height}`, async () => {
     const page = await h.open({ lang: 'es', width, height });
     const check = async (what) => {
@@ -125,7 +140,10 @@ for (const [width, height] of [[800, 600], [1280, 900]]) {
     // Tab rows: arrows move the selection, Home and End jump to the ends.
     await page.focus('.tab-btn[data-tab="diag"]');
     await page.keyboard.press('ArrowRight');
-    assert.deepEqual(await page.evaluate(() => [document.activeElement.dataset.tab, document.activeElement.getAttribute('aria-selected')]), ['info', 'true']);
+    assert.deepEqual(
+      await page.evaluate(() => [document.activeElement.dataset.tab, document.activeElement.getAttribute('aria-selected')]),
+      ['info', 'true'],
+    );
     await check('inner tab');
     await page.keyboard.press('End');
     await page.keyboard.press('Home');
@@ -149,8 +167,10 @@ test('the top bar stops sticking on a short window and scroll targets stop below
   assert.equal(await short.$eval('.topbar', (e) => getComputedStyle(e).position), 'static');
   const tall = await h.open({ lang: 'es', width: 1280, height: 900 });
   assert.equal(await tall.$eval('.topbar', (e) => getComputedStyle(e).position), 'sticky');
-  const [pad, bar] = await tall.evaluate(() => [parseFloat(getComputedStyle(document.documentElement).scrollPaddingTop),
-    document.querySelector('.topbar').offsetHeight]);
+  const [pad, bar] = await tall.evaluate(() => [
+    parseFloat(getComputedStyle(document.documentElement).scrollPaddingTop),
+    document.querySelector('.topbar').offsetHeight,
+  ]);
   assert.ok(pad >= bar, `scroll-padding-top ${pad} under a bar of ${bar}`);
 });
 
@@ -170,8 +190,11 @@ test('under reduced motion nothing animates and blinking parts say so in words',
 test('the text size control enlarges the page without sideways scrolling and is remembered', async () => {
   const page = await h.open({ lang: 'es', width: 800, height: 600 });
   await page.click('.text-size-btn[data-text-size="130"]');
-  const [zoom, overflow, stored] = await page.evaluate(() => [getComputedStyle(document.body).zoom,
-    document.documentElement.scrollWidth - document.documentElement.clientWidth, localStorage.getItem('orvane-sai-text-size')]);
+  const [zoom, overflow, stored] = await page.evaluate(() => [
+    getComputedStyle(document.body).zoom,
+    document.documentElement.scrollWidth - document.documentElement.clientWidth,
+    localStorage.getItem('orvane-sai-text-size'),
+  ]);
   assert.deepEqual([zoom, overflow <= 0, stored], ['1.3', true, '130']);
   await page.reload({ waitUntil: 'domcontentloaded' });
   assert.equal(await page.getAttribute('.text-size-btn[data-text-size="130"]', 'aria-pressed'), 'true');
@@ -190,7 +213,10 @@ test('the printed diagnosis starts with what was asked, shows its pictures and f
   await page.evaluate(() => document.fonts.ready);
   await page.emulateMedia({ media: 'print' });
   // What the print buttons trigger before the dialog; headless printing goes through page.pdf.
-  await page.evaluate(() => { window.dispatchEvent(new Event('beforeprint')); document.body.classList.add('print-result-only'); });
+  await page.evaluate(() => {
+    window.dispatchEvent(new Event('beforeprint'));
+    document.body.classList.add('print-result-only');
+  });
   await page.waitForFunction(() => [...document.querySelectorAll('#result-section img')].every((i) => i.complete && i.naturalWidth > 0));
   const header = await page.textContent('#print-header');
   assert.match(header, /^OV-VF-1K-LCD-V\.10 · .+ — Query: LCD alert · NC — .+ — Diagnosis printed on .+\d/);

@@ -72,7 +72,9 @@ function spyOnTones() {
     const osc = make.call(this);
     const rec = { ended: false };
     window.toneSpy.push(rec);
-    osc.addEventListener('ended', () => { rec.ended = true; });
+    osc.addEventListener('ended', () => {
+      rec.ended = true;
+    });
     return osc;
   };
 }
@@ -109,7 +111,9 @@ function card(page, name) {
 
 describe('beep cadences', () => {
   let h;
-  before(async () => { h = await createHarness(); });
+  before(async () => {
+    h = await createHarness();
+  });
   after(() => h.close());
 
   test('the scheduled tone sounds each stretch of the cadence within 5 ms, at 2.7 kHz, without clicks', async () => {
@@ -119,19 +123,69 @@ describe('beep cadences', () => {
       ['continuous', { pares: [[1000, 0]], repite: true }, [[0, 10000]]],
       ['every 10 s: one beep in the window', { pares: [[200, 9800]], repite: true }, [[0, 200]]],
       ['every 2 minutes: once, no trailing wait', { pares: [[200, 30000]], repite: false }, [[0, 200]]],
-      ['two beeps then silence', { pares: [[150, 150], [150, 4550]], repite: true }, [[0, 150], [300, 450], [5000, 5150], [5300, 5450]]],
-      ['two beeps, once', { pares: [[150, 150], [150, 4550]], repite: false }, [[0, 150], [300, 450]]],
-      ['a pair without silence runs into the next', { pares: [[300, 0], [100, 600]], repite: true }, every(1000, 400)],
-      ['a long beep cut at 10 s', { pares: [[4000, 3000]], repite: true }, [[0, 4000], [7000, 10000]]],
+      [
+        'two beeps then silence',
+        {
+          pares: [
+            [150, 150],
+            [150, 4550],
+          ],
+          repite: true,
+        },
+        [
+          [0, 150],
+          [300, 450],
+          [5000, 5150],
+          [5300, 5450],
+        ],
+      ],
+      [
+        'two beeps, once',
+        {
+          pares: [
+            [150, 150],
+            [150, 4550],
+          ],
+          repite: false,
+        },
+        [
+          [0, 150],
+          [300, 450],
+        ],
+      ],
+      [
+        'a pair without silence runs into the next',
+        {
+          pares: [
+            [300, 0],
+            [100, 600],
+          ],
+          repite: true,
+        },
+        every(1000, 400),
+      ],
+      [
+        'a long beep cut at 10 s',
+        { pares: [[4000, 3000]], repite: true },
+        [
+          [0, 4000],
+          [7000, 10000],
+        ],
+      ],
     ];
     const page = await h.open();
-    const measured = await renderAndMeasure(page, cases.map(([, c]) => c));
+    const measured = await renderAndMeasure(
+      page,
+      cases.map(([, c]) => c),
+    );
     cases.forEach(([name, , expected], i) => {
       const { segs, peak, step, hz } = measured[i];
       assert.equal(segs.length, expected.length, `${name}: ${JSON.stringify(segs.slice(0, 4))}`);
       segs.forEach(([s, e], j) => {
-        assert.ok(Math.abs(s - expected[j][0]) <= 5 && Math.abs(e - expected[j][1]) <= 5,
-          `${name}: stretch ${j} measured ${s}–${e}, written ${expected[j]}`);
+        assert.ok(
+          Math.abs(s - expected[j][0]) <= 5 && Math.abs(e - expected[j][1]) <= 5,
+          `${name}: stretch ${j} measured ${s}–${e}, written ${expected[j]}`,
+        );
       });
       assert.ok(peak > 0.1 && peak <= 0.25, `${name}: a moderate level, peak ${peak}`);
       assert.ok(Math.abs(hz - 2700) < 30, `${name}: ${hz} Hz`);
@@ -148,7 +202,9 @@ describe('beep cadences', () => {
     await page.waitForFunction(() => window.toneSpy.length === 1);
     assert.deepEqual(await pressed(page), ['p-fault']);
     assert.equal(await card(page, 'fault').getAttribute('aria-label'), 'Escuchar: Pitido continuo');
-    const pulse = await card(page, 'fault').locator('.beep-pulse').evaluate((d) => d.getAnimations().map((a) => a.playState));
+    const pulse = await card(page, 'fault')
+      .locator('.beep-pulse')
+      .evaluate((d) => d.getAnimations().map((a) => a.playState));
     assert.deepEqual(pulse, ['running']);
 
     await card(page, 'bat').click();
@@ -207,8 +263,10 @@ describe('beep cadences', () => {
     await page.click('.lang-btn[data-lang="pt"]');
     await toneEnded(page, 0);
     const btn = page.locator('.result-ref .beep-play');
-    assert.deepEqual([await btn.textContent(), await btn.getAttribute('aria-label'), await btn.getAttribute('aria-pressed')],
-      ['Ouvir', 'Ouvir: Dois avisos sonoros por segundo', 'false']);
+    assert.deepEqual(
+      [await btn.textContent(), await btn.getAttribute('aria-label'), await btn.getAttribute('aria-pressed')],
+      ['Ouvir', 'Ouvir: Dois avisos sonoros por segundo', 'false'],
+    );
   });
 
   test('under reduced motion the playing button is marked without a pulse', async () => {
@@ -217,25 +275,51 @@ describe('beep cadences', () => {
     await openSheet(page, SH);
     await card(page, 'fault').click();
     await page.waitForFunction(() => window.toneSpy.length === 1);
-    const dot = await card(page, 'fault').locator('.beep-pulse').evaluate((d) => ({
-      animations: d.getAnimations().length, opacity: getComputedStyle(d).opacity,
-    }));
+    const dot = await card(page, 'fault')
+      .locator('.beep-pulse')
+      .evaluate((d) => ({
+        animations: d.getAnimations().length,
+        opacity: getComputedStyle(d).opacity,
+      }));
     assert.deepEqual(dot, { animations: 0, opacity: '1' });
     assert.deepEqual(await pressed(page), ['p-fault']);
   });
 
   test('without audio output the buttons say so and nothing breaks', async () => {
     const cases = [
-      ['no AudioContext', () => { delete window.AudioContext; delete window.webkitAudioContext; }, 'Sin salida de audio'],
-      ['the context cannot be made', () => {
-        window.AudioContext = class { constructor() { throw new Error('no device'); } };
-      }, 'Escuchar'],
-      ['resume fails', () => {
-        window.AudioContext = class extends AudioContext {
-          get state() { return 'suspended'; }
-          resume() { return Promise.reject(new Error('no sink')); }
-        };
-      }, 'Escuchar'],
+      [
+        'no AudioContext',
+        () => {
+          delete window.AudioContext;
+          delete window.webkitAudioContext;
+        },
+        'Sin salida de audio',
+      ],
+      [
+        'the context cannot be made',
+        () => {
+          window.AudioContext = class {
+            constructor() {
+              throw new Error('no device');
+            }
+          };
+        },
+        'Escuchar',
+      ],
+      [
+        'resume fails',
+        () => {
+          window.AudioContext = class extends AudioContext {
+            get state() {
+              return 'suspended';
+            }
+            resume() {
+              return Promise.reject(new Error('no sink'));
+            }
+          };
+        },
+        'Escuchar',
+      ],
     ];
     for (const [name, init, before] of cases) {
       const page = await openSpied(h, init);
@@ -245,7 +329,9 @@ describe('beep cadences', () => {
       await card(page, 'bat').focus();
       await page.keyboard.press('Enter');
       await page.waitForFunction(() => document.querySelectorAll('.beep-play.no-audio').length === 5);
-      const all = await page.$$eval('.beep-card .beep-play', (bs) => bs.map((b) => [b.textContent, b.getAttribute('aria-disabled'), b.getAttribute('aria-pressed')]));
+      const all = await page.$$eval('.beep-card .beep-play', (bs) =>
+        bs.map((b) => [b.textContent, b.getAttribute('aria-disabled'), b.getAttribute('aria-pressed')]),
+      );
       assert.deepEqual(all, Array(5).fill(['Sin salida de audio', 'true', null]), name);
       assert.equal(await card(page, 'bat').getAttribute('aria-label'), 'Sin salida de audio: Un pitido cada 5 segundos', name);
       // The rest of the page still works: the result of a beep row carries the same word.

@@ -11,7 +11,8 @@ const sites = useFixtureAndShipped(FIXTURE);
 
 function cardRows(page) {
   return page.$$eval('#model-info .spec-row', (rows) =>
-    rows.map((r) => [r.querySelector('.spec-label').textContent, r.querySelector('.spec-val').textContent]));
+    rows.map((r) => [r.querySelector('.spec-label').textContent, r.querySelector('.spec-val').textContent]),
+  );
 }
 
 // Which stored photograph the card shows: 'rack', 'unit' or null.
@@ -29,10 +30,11 @@ function cardPhoto(page) {
 
 test('the prompt shows without a model and comes back with the list placeholder', async () => {
   const page = await sites.fx.open({ lang: 'en' });
-  const prompt = () => page.$eval('#model-info', (e) => {
-    const p = e.querySelector('.model-placeholder p');
-    return p && { text: p.textContent, icon: !!e.querySelector('.model-placeholder svg rect') };
-  });
+  const prompt = () =>
+    page.$eval('#model-info', (e) => {
+      const p = e.querySelector('.model-placeholder p');
+      return p && { text: p.textContent, icon: !!e.querySelector('.model-placeholder svg rect') };
+    });
   assert.deepEqual(await prompt(), { text: 'Select a model to view its technical specifications.', icon: true });
   await chooseModel(page, 'M-RACK');
   assert.equal(await prompt(), null);
@@ -83,24 +85,42 @@ test('figures and fixed texts follow the language', async () => {
   const cases = [
     {
       lang: 'es',
-      rack: [['Potencia aparente', '10.000 VA'], ['Potencia activa', '9000 W'], ['Nº de baterías', '2'],
-        ['Capacidad (cada una)', '12 V · 9 Ah'], ['Ref. batería', 'BR-M-RACK'], ['Datos de fallos', '● Disponibles']],
+      rack: [
+        ['Potencia aparente', '10.000 VA'],
+        ['Potencia activa', '9000 W'],
+        ['Nº de baterías', '2'],
+        ['Capacidad (cada una)', '12 V · 9 Ah'],
+        ['Ref. batería', 'BR-M-RACK'],
+        ['Datos de fallos', '● Disponibles'],
+      ],
       big: ['6000 VA', '30.000 VA'],
       head: ['REF · M-RACK', 'Nombre M-RACK', 'Online Doble · rack / torre'],
       missing: ['Datos de fallos', '○ Pendientes'],
     },
     {
       lang: 'en',
-      rack: [['Apparent power', '10,000 VA'], ['Active power', '9,000 W'], ['Number of batteries', '2'],
-        ['Capacity (each)', '12 V · 9 Ah'], ['Battery ref.', 'BR-M-RACK'], ['Fault data', '● Available']],
+      rack: [
+        ['Apparent power', '10,000 VA'],
+        ['Active power', '9,000 W'],
+        ['Number of batteries', '2'],
+        ['Capacity (each)', '12 V · 9 Ah'],
+        ['Battery ref.', 'BR-M-RACK'],
+        ['Fault data', '● Available'],
+      ],
       big: ['6,000 VA', '30,000 VA'],
       head: ['REF · M-RACK', 'Name M-RACK', 'Online Double · rack / tower'],
       missing: ['Fault data', '○ Pending'],
     },
     {
       lang: 'pt',
-      rack: [['Potência aparente', `10${NBSP}000 VA`], ['Potência ativa', '9000 W'], ['Nº de baterias', '2'],
-        ['Capacidade (cada uma)', '12 V · 9 Ah'], ['Ref. bateria', 'BR-M-RACK'], ['Dados de avarias', '● Disponíveis']],
+      rack: [
+        ['Potência aparente', `10${NBSP}000 VA`],
+        ['Potência ativa', '9000 W'],
+        ['Nº de baterias', '2'],
+        ['Capacidade (cada uma)', '12 V · 9 Ah'],
+        ['Ref. bateria', 'BR-M-RACK'],
+        ['Dados de avarias', '● Disponíveis'],
+      ],
       big: ['6000 VA', `30${NBSP}000 VA`],
       head: ['REF · M-RACK', 'Nome M-RACK', 'Online Dupla · rack / torre'],
       missing: ['Dados de avarias', '○ Pendentes'],
@@ -112,8 +132,7 @@ test('figures and fixed texts follow the language', async () => {
     await chooseModel(page, 'M-RACK');
     await page.click(`.lang-btn[data-lang="${c.lang}"]`);
     assert.deepEqual(await cardRows(page), c.rack, c.lang);
-    assert.deepEqual(
-      await page.$$eval('.model-card-hero > *', (els) => els.map((e) => e.textContent)), c.head, c.lang);
+    assert.deepEqual(await page.$$eval('.model-card-hero > *', (els) => els.map((e) => e.textContent)), c.head, c.lang);
     const okColour = await page.$eval('#model-info .spec-row:last-child .spec-val', (e) => getComputedStyle(e).color);
     const big = [];
     for (const ref of ['M-TOWER', 'M-OWNGUIDE']) {

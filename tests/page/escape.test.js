@@ -10,7 +10,9 @@ const { EVIL, REF, KB } = require('./fixtures/hostile-kb');
 
 describe('escaping of knowledge-base texts', () => {
   let h;
-  before(async () => { h = await createHarness({ data: KB }); });
+  before(async () => {
+    h = await createHarness({ data: KB });
+  });
   after(() => h.close());
 
   test('escapeHtml replaces the five markup characters and converts any value to text', async () => {
@@ -26,8 +28,14 @@ describe('escaping of knowledge-base texts', () => {
       [null, ''],
       ['plain ⚠ texto', 'plain ⚠ texto'],
     ];
-    const got = await page.evaluate((inputs) => inputs.map((v) => window.escapeHtml(v)), cases.map(([v]) => v));
-    assert.deepEqual(got, cases.map(([, want]) => want));
+    const got = await page.evaluate(
+      (inputs) => inputs.map((v) => window.escapeHtml(v)),
+      cases.map(([v]) => v),
+    );
+    assert.deepEqual(
+      got,
+      cases.map(([, want]) => want),
+    );
     assert.equal(await page.evaluate(() => window.escapeHtml(undefined)), '');
   });
 
@@ -40,7 +48,9 @@ describe('escaping of knowledge-base texts', () => {
       const s = document.getElementById('result-section');
       return {
         pwned: window.__pwned,
-        injected: document.querySelectorAll('#result-section script, #result-section b, #result-section u, #filter-hint i, #result-section img:not(figure img)').length,
+        injected: document.querySelectorAll(
+          '#result-section script, #result-section b, #result-section u, #filter-hint i, #result-section img:not(figure img)',
+        ).length,
         figureImgs: document.querySelectorAll('#result-section img').length,
         imgAttrs: Array.from(s.querySelector('figure img').attributes, (a) => a.name).sort(),
         alt: s.querySelector('figure img').alt,

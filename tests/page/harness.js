@@ -37,13 +37,24 @@ const BUILD_PAGE = path.join(ROOT, 'build', 'page');
 const LANG_KEY = 'orvane-sai-lang';
 
 const CHROMIUM_ARGS = [
-  '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  '--headless',
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
 ];
 
 const TYPES = {
-  '.html': 'text/html; charset=utf-8', '.woff2': 'font/woff2', '.css': 'text/css',
-  '.js': 'text/javascript', '.png': 'image/png', '.ico': 'image/x-icon', '.webp': 'image/webp',
+  '.html': 'text/html; charset=utf-8',
+  '.woff2': 'font/woff2',
+  '.css': 'text/css',
+  '.js': 'text/javascript',
+  '.png': 'image/png',
+  '.ico': 'image/x-icon',
+  '.webp': 'image/webp',
 };
 
 function readIf(file) {
@@ -60,8 +71,16 @@ function assemble(data) {
   }
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sai-page-'));
   const out = path.join(dir, 'index.html');
-  const args = ['--source', path.join(ROOT, 'src'), '--manifest', path.join(ROOT, 'src', 'page.manifest'),
-    '--out', out, '--fonts-out', path.join(dir, 'fonts')];
+  const args = [
+    '--source',
+    path.join(ROOT, 'src'),
+    '--manifest',
+    path.join(ROOT, 'src', 'page.manifest'),
+    '--out',
+    out,
+    '--fonts-out',
+    path.join(dir, 'fonts'),
+  ];
   if (data !== undefined) {
     const file = typeof data === 'string' ? path.resolve(data) : path.join(dir, 'data.json');
     if (typeof data !== 'string') fs.writeFileSync(file, JSON.stringify(data, null, 2));
@@ -73,8 +92,7 @@ function assemble(data) {
 
 // The built page (build/page/) unless a fixture or PAGE_SOURCE=src asks for a fresh assembly.
 function loadDocument(source, data) {
-  const chosen = source || process.env.PAGE_SOURCE ||
-    (fs.existsSync(path.join(BUILD_PAGE, 'index.html')) ? 'build' : 'src');
+  const chosen = source || process.env.PAGE_SOURCE || (fs.existsSync(path.join(BUILD_PAGE, 'index.html')) ? 'build' : 'src');
   if (chosen === 'build' && data === undefined) {
     return { html: fs.readFileSync(path.join(BUILD_PAGE, 'index.html'), 'utf8'), fontsDir: path.join(BUILD_PAGE, 'fonts') };
   }
@@ -88,7 +106,11 @@ async function startServer({ data, source } = {}) {
     let body = null;
     if (url.pathname === '/' || url.pathname === '/index.html') body = Buffer.from(html);
     else if (url.pathname.startsWith('/fonts/')) body = readIf(path.join(fontsDir, path.basename(url.pathname)));
-    if (!body) { res.writeHead(404); res.end(); return; }
+    if (!body) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
     res.writeHead(200, { 'Content-Type': TYPES[path.extname(url.pathname) || '.html'] || 'application/octet-stream' });
     res.end(body);
   });
@@ -109,8 +131,8 @@ function launchBrowser() {
 // page.outsideRequests; uncaught script errors are collected in page.pageErrors.
 async function openPage(browser, origin, { lang, storage, width = 1280, height = 900, path: p = '/index.html' } = {}) {
   const value = storage !== undefined ? storage : lang;
-  const storageState = value === undefined || value === null ? undefined
-    : { cookies: [], origins: [{ origin, localStorage: [{ name: LANG_KEY, value }] }] };
+  const storageState =
+    value === undefined || value === null ? undefined : { cookies: [], origins: [{ origin, localStorage: [{ name: LANG_KEY, value }] }] };
   const context = await browser.newContext({ viewport: { width, height }, storageState });
   // Generous limits: the suites share a small, busy machine with the builds.
   context.setDefaultTimeout(60000);
@@ -140,9 +162,17 @@ async function createHarness(opts = {}) {
     origin: server.origin,
     html: server.html,
     browser,
-    async open(o) { const page = await openPage(browser, server.origin, o); pages.push(page); return page; },
+    async open(o) {
+      const page = await openPage(browser, server.origin, o);
+      pages.push(page);
+      return page;
+    },
     async close() {
-      for (const page of pages) await page.context().close().catch(() => {});
+      for (const page of pages)
+        await page
+          .context()
+          .close()
+          .catch(() => {});
       await browser.close();
       await server.close();
     },

@@ -33,8 +33,17 @@ test('a fresh start shows the intro tab; clicking a tab shows only its pane', as
   const page = await openHelp('es');
   assert.deepEqual(await tabState(page), { active: ['intro'], shown: ['help-content-intro'], visible: ['help-content-intro'] });
   assert.deepEqual(
-    await page.$$eval('.help-tabs[role="tablist"] > button.help-tab[type="button"]', (bs) => bs.map((b) => [b.getAttribute('data-help-tab'), b.textContent])),
-    [['intro', '🩺 ¿Qué es?'], ['howto', '🧭 Cómo usarlo'], ['cases', '💡 Casos típicos'], ['glossary', '📚 Glosario'], ['faq', '❓ FAQ']]);
+    await page.$$eval('.help-tabs[role="tablist"] > button.help-tab[type="button"]', (bs) =>
+      bs.map((b) => [b.getAttribute('data-help-tab'), b.textContent]),
+    ),
+    [
+      ['intro', '🩺 ¿Qué es?'],
+      ['howto', '🧭 Cómo usarlo'],
+      ['cases', '💡 Casos típicos'],
+      ['glossary', '📚 Glosario'],
+      ['faq', '❓ FAQ'],
+    ],
+  );
   for (const tab of TABS) {
     await page.click(`.help-tab[data-help-tab="${tab}"]`);
     const id = 'help-content-' + tab;
@@ -82,17 +91,30 @@ test('the panes have their fixed structure', async () => {
     };
   });
   assert.deepEqual(counts, {
-    tabs: 5, cards: 5, audience: 4, steps: 5, axes: 5, ficha: 5, cases: 6, glossary: [5, 5, 4], faq: 8, contact: 1,
-    tips: [1, 1, 1], icons: ['🗂', '🛠', '🔍', '📋', '📖'],
+    tabs: 5,
+    cards: 5,
+    audience: 4,
+    steps: 5,
+    axes: 5,
+    ficha: 5,
+    cases: 6,
+    glossary: [5, 5, 4],
+    faq: 8,
+    contact: 1,
+    tips: [1, 1, 1],
+    icons: ['🗂', '🛠', '🔍', '📋', '📖'],
   });
   // The head and the intro pane open with the same paragraph.
   const [head, first] = await page.evaluate(() => [
-    document.querySelector('.help-section-intro p').textContent, document.querySelector('#help-content-intro > p').textContent]);
+    document.querySelector('.help-section-intro p').textContent,
+    document.querySelector('#help-content-intro > p').textContent,
+  ]);
   assert.equal(head, first);
   assert.match(head, /^Una herramienta de diagnóstico interactivo/);
   // A case answer ends with the path label, a colon and the tag.
   const c1 = await page.$eval('#help-content-cases .help-faq-item .help-faq-a', (a) => ({
-    text: a.textContent, tag: a.lastElementChild.outerHTML,
+    text: a.textContent,
+    tag: a.lastElementChild.outerHTML,
   }));
   assert.match(c1.text, / Camino: Patrón de pitido$/);
   assert.equal(c1.tag, '<span class="help-tag brand">Patrón de pitido</span>');
@@ -100,12 +122,34 @@ test('the panes have their fixed structure', async () => {
 
 test('every help string resolves in the three languages, with markup only where it belongs', async () => {
   const MARKUP = new Set([
-    'help.tec.dc_a', 'help.tec.tri_a', 'help.intro.welcome', 'help.intro.target_li1', 'help.intro.target_li2',
-    'help.intro.target_li3', 'help.intro.target_li4', 'help.howto.s1_p', 'help.howto.s2_li1', 'help.howto.s2_li2',
-    'help.howto.s2_li3', 'help.howto.s2_li4', 'help.howto.s2_li5', 'help.howto.s4_p', 'help.howto.s5_p',
-    'help.howto.tip_p', 'help.howto.ficha_p', 'help.cases.c1_a', 'help.cases.c5_a', 'help.gloss.mode_byp_a',
-    'help.gloss.mode_eco_a', 'help.gloss.epo_a', 'help.gloss.pfc_a', 'help.faq.q2_a', 'help.faq.q3_a',
-    'help.faq.q4_a', 'help.faq.q5_a', 'help.faq.q8_a',
+    'help.tec.dc_a',
+    'help.tec.tri_a',
+    'help.intro.welcome',
+    'help.intro.target_li1',
+    'help.intro.target_li2',
+    'help.intro.target_li3',
+    'help.intro.target_li4',
+    'help.howto.s1_p',
+    'help.howto.s2_li1',
+    'help.howto.s2_li2',
+    'help.howto.s2_li3',
+    'help.howto.s2_li4',
+    'help.howto.s2_li5',
+    'help.howto.s4_p',
+    'help.howto.s5_p',
+    'help.howto.tip_p',
+    'help.howto.ficha_p',
+    'help.cases.c1_a',
+    'help.cases.c5_a',
+    'help.gloss.mode_byp_a',
+    'help.gloss.mode_eco_a',
+    'help.gloss.epo_a',
+    'help.gloss.pfc_a',
+    'help.faq.q2_a',
+    'help.faq.q3_a',
+    'help.faq.q4_a',
+    'help.faq.q5_a',
+    'help.faq.q8_a',
   ]);
   const helpKeys = Object.keys(STRINGS).filter((k) => k.startsWith('help.'));
   // The 125 of the original help, and the heading and two paragraphs on playing beeps and picking LEDs.
@@ -126,6 +170,10 @@ test('every help string resolves in the three languages, with markup only where 
     assert.doesNotMatch(text, /help\.[a-z]/, lang);
     const html = await page.$eval('#help-root', (e) => e.innerHTML);
     const used = helpKeys.filter((k) => html.includes(STRINGS[k][lang]));
-    assert.deepEqual(helpKeys.filter((k) => !used.includes(k)), [], lang);
+    assert.deepEqual(
+      helpKeys.filter((k) => !used.includes(k)),
+      [],
+      lang,
+    );
   }
 });

@@ -23,7 +23,9 @@ function langView(page) {
 
 describe('localisation', () => {
   let h;
-  before(async () => { h = await createHarness({ data: FIXTURE }); });
+  before(async () => {
+    h = await createHarness({ data: FIXTURE });
+  });
   after(() => h.close());
 
   test('the stored language is applied at start and written back valid', async () => {
@@ -56,8 +58,12 @@ describe('localisation', () => {
   test('without working storage the page opens in Spanish and still switches', async () => {
     const page = await h.open();
     await page.context().addInitScript(() => {
-      Storage.prototype.getItem = () => { throw new Error('denied'); };
-      Storage.prototype.setItem = () => { throw new Error('denied'); };
+      Storage.prototype.getItem = () => {
+        throw new Error('denied');
+      };
+      Storage.prototype.setItem = () => {
+        throw new Error('denied');
+      };
     });
     await page.reload();
     assert.equal((await langView(page)).lang, 'es');
@@ -71,9 +77,16 @@ describe('localisation', () => {
     const got = await page.evaluate(() => {
       const r = { titulo: 'A', titulo_en: '', causas: ['x'], causas_en: [], sol: 'text', nombre: 'N', nombre_en: 'E' };
       return [
-        window.t('no.such.key'), window.t('res.note'),
-        window.tField(r, 'titulo'), window.tField({ titulo: 'A' }, 'titulo'), window.tField(null, 'titulo'), window.tField(r, 'nombre'),
-        window.tFieldList(r, 'causas'), window.tFieldList(r, 'sol'), window.tFieldList({ causas: ['x'] }, 'causas'), window.tFieldList(undefined, 'causas'),
+        window.t('no.such.key'),
+        window.t('res.note'),
+        window.tField(r, 'titulo'),
+        window.tField({ titulo: 'A' }, 'titulo'),
+        window.tField(null, 'titulo'),
+        window.tField(r, 'nombre'),
+        window.tFieldList(r, 'causas'),
+        window.tFieldList(r, 'sol'),
+        window.tFieldList({ causas: ['x'] }, 'causas'),
+        window.tFieldList(undefined, 'causas'),
       ];
     });
     assert.deepEqual(got, ['no.such.key', 'Note', 'A', 'A', '', 'E', [], [], ['x'], []]);
@@ -130,7 +143,9 @@ describe('localisation', () => {
       banner: 'Contact Orvane or your authorised distributor. Have the equipment reference (AX-1000) and fault code at hand.',
     });
     // Pressing the active language again redraws the result too.
-    await page.$eval('#result-section .result-title', (e) => { e.textContent = 'stale'; });
+    await page.$eval('#result-section .result-title', (e) => {
+      e.textContent = 'stale';
+    });
     await page.click('.lang-btn[data-lang="en"]');
     assert.equal(await page.textContent('#result-section .result-title'), 'Bus fault');
   });

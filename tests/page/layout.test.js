@@ -9,13 +9,18 @@ const FIXTURE = path.join(__dirname, 'fixtures', 'core-kb.json');
 
 describe('layout', () => {
   let h;
-  before(async () => { h = await createHarness({ data: FIXTURE }); });
+  before(async () => {
+    h = await createHarness({ data: FIXTURE });
+  });
   after(() => h.close());
 
   test('the skeleton carries its markers and asks nothing outside the origin', async () => {
     const page = await h.open();
-    const counts = await page.evaluate(() => ['data-i18n', 'data-i18n-html', 'data-i18n-placeholder']
-      .map((a) => [...document.querySelectorAll(`[${a}]`)].filter((e) => !e.closest('#search')).length));
+    const counts = await page.evaluate(() =>
+      ['data-i18n', 'data-i18n-html', 'data-i18n-placeholder'].map(
+        (a) => [...document.querySelectorAll(`[${a}]`)].filter((e) => !e.closest('#search')).length,
+      ),
+    );
     // Markers left after start-up: the skeleton's 40, minus the two placeholders that the
     // model and value lists rebuild. The search box in the top bar carries its own (search.test.js).
     assert.deepEqual(counts, [38, 1, 1]);
@@ -27,7 +32,11 @@ describe('layout', () => {
   });
 
   test('the model card sits right of the work column down to 960px, then below it', async () => {
-    const cases = [[1280, 'right'], [1000, 'right'], [900, 'below']];
+    const cases = [
+      [1280, 'right'],
+      [1000, 'right'],
+      [900, 'below'],
+    ];
     for (const [width, where] of cases) {
       const page = await h.open({ width });
       const [work, side] = await page.$$eval('.wrap > div, .wrap > .sidebar', (es) => es.map((e) => e.getBoundingClientRect().toJSON()));
@@ -76,12 +85,27 @@ describe('layout', () => {
     assert.equal(await isShown(page, '#tabs-wrap'), false, 'before a model nothing of the work area prints');
     await page.emulateMedia({ media: 'screen' });
     await diagnose(page, 'AX-1000', 'error', '01');
-    await page.$eval('#ficha-content', (e) => { if (!e.textContent.trim()) e.textContent = 'sheet'; });
+    await page.$eval('#ficha-content', (e) => {
+      if (!e.textContent.trim()) e.textContent = 'sheet';
+    });
     await page.emulateMedia({ media: 'print' });
-    const hidden = ['.topbar', '.hero', '.sidebar', '.foot', '.tabs', '#step-select', '#step-query', '#step-input', '#result-section .actions-row'];
+    const hidden = [
+      '.topbar',
+      '.hero',
+      '.sidebar',
+      '.foot',
+      '.tabs',
+      '#step-select',
+      '#step-query',
+      '#step-input',
+      '#result-section .actions-row',
+    ];
     for (const sel of hidden) assert.equal(await isShown(page, sel), false, sel);
-    for (const sel of ['#result-section .result', '#tab-info', '#tab-notas', '#tab-guia']) assert.equal(await isShown(page, sel), true, sel);
-    const order = await page.$$eval('#result-section .result, #ficha-content', (es) => es.map((e) => Math.round(e.getBoundingClientRect().top)));
+    for (const sel of ['#result-section .result', '#tab-info', '#tab-notas', '#tab-guia'])
+      assert.equal(await isShown(page, sel), true, sel);
+    const order = await page.$$eval('#result-section .result, #ficha-content', (es) =>
+      es.map((e) => Math.round(e.getBoundingClientRect().top)),
+    );
     assert.ok(order[0] < order[1], 'result before the sheet');
     assert.equal(await page.$eval('.result', (e) => getComputedStyle(e).boxShadow), 'none');
   });

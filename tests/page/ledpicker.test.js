@@ -27,32 +27,163 @@ async function press(page, keys) {
 
 // Per family: keys pressed from the focus on the first LED, and what step 3 shows after each run.
 const FAMILIES = [
-  ['OV-KBX-600', ['verde', 'rojo'], 'LED rojo parpadeando rápido (sobretemperatura)', [
-    [[], { leds: ['Sin indicar', 'Sin indicar'], options: ['led-ac', 'led-bat', 'led-lowbat', 'led-fault', 'led-hot', 'led-off'], value: '', diag: false, status: '6 patrones coinciden.', focus: 'verde' }],
-    [['Enter'], { leds: ['Apagado', 'Sin indicar'], options: ['led-fault', 'led-hot', 'led-off'], value: '', diag: false, status: '3 patrones coinciden.', focus: 'verde' }],
-    [['Tab', 'Space', 'Space'], { leds: ['Apagado', 'Encendido fijo'], options: ['led-fault'], value: 'led-fault', diag: true, status: ONE, focus: 'rojo' }],
-    [['ArrowUp'], { leds: ['Apagado', 'Parpadeo rápido, dos por segundo'], options: ['led-hot'], value: 'led-hot', diag: true, status: ONE, focus: 'rojo' }],
-    [['Shift+Tab', 'ArrowDown'], { leds: ['Sin indicar', 'Parpadeo rápido, dos por segundo'], options: ['led-hot'], value: 'led-hot', diag: true, status: ONE, focus: 'verde' }],
-  ]],
-  ['OV-MRV-650', ['verde'], 'LED verde fijo (modo red)', [
-    [['ArrowUp', 'ArrowUp', 'ArrowUp'], { leds: ['Parpadeo cada segundo'], options: ['led-bat'], value: 'led-bat', diag: true, status: ONE, focus: 'verde' }],
-    [['ArrowUp'], { leds: ['Sin indicar'], options: ['led-ac', 'led-bat', 'led-off'], value: 'led-bat', diag: true, status: '3 patrones coinciden.', focus: 'verde' }],
-    [['ArrowDown', 'ArrowDown'], { leds: ['Encendido fijo'], options: ['led-ac'], value: 'led-ac', diag: true, status: ONE, focus: 'verde' }],
-  ]],
-  ['OV-MRV-900RG', ['verde', 'amarillo', 'rojo'], 'LED amarillo parpadeando (modo batería)', [
-    [['Tab', 'Enter', 'Enter'], { leds: ['Sin indicar', 'Parpadeo cada segundo', 'Sin indicar'], options: ['led-bat'], value: 'led-bat', diag: true, status: ONE, focus: 'amarillo' }],
-    [['Shift+Tab', 'Enter', 'Enter'], { leds: ['Encendido fijo', 'Parpadeo cada segundo', 'Sin indicar'], options: [], value: '', diag: false, status: NONE, focus: 'verde' }],
-    [['Enter'], { leds: ['Sin indicar', 'Parpadeo cada segundo', 'Sin indicar'], options: ['led-bat'], value: 'led-bat', diag: true, status: ONE, focus: 'verde' }],
-  ]],
-  ['OV-VF-DC', ['verde', 'rojo'], 'LEDs verde y rojo fijos (batería en carga)', [
-    [['Space', 'Space'], { leds: ['Encendido fijo', 'Sin indicar'], options: ['led-normal', 'led-charging'], value: '', diag: false, status: '2 patrones coinciden.', focus: 'verde' }],
-    [['Tab', 'Enter', 'Enter'], { leds: ['Encendido fijo', 'Encendido fijo'], options: ['led-charging'], value: 'led-charging', diag: true, status: ONE, focus: 'rojo' }],
-  ]],
+  [
+    'OV-KBX-600',
+    ['verde', 'rojo'],
+    'LED rojo parpadeando rápido (sobretemperatura)',
+    [
+      [
+        [],
+        {
+          leds: ['Sin indicar', 'Sin indicar'],
+          options: ['led-ac', 'led-bat', 'led-lowbat', 'led-fault', 'led-hot', 'led-off'],
+          value: '',
+          diag: false,
+          status: '6 patrones coinciden.',
+          focus: 'verde',
+        },
+      ],
+      [
+        ['Enter'],
+        {
+          leds: ['Apagado', 'Sin indicar'],
+          options: ['led-fault', 'led-hot', 'led-off'],
+          value: '',
+          diag: false,
+          status: '3 patrones coinciden.',
+          focus: 'verde',
+        },
+      ],
+      [
+        ['Tab', 'Space', 'Space'],
+        { leds: ['Apagado', 'Encendido fijo'], options: ['led-fault'], value: 'led-fault', diag: true, status: ONE, focus: 'rojo' },
+      ],
+      [
+        ['ArrowUp'],
+        {
+          leds: ['Apagado', 'Parpadeo rápido, dos por segundo'],
+          options: ['led-hot'],
+          value: 'led-hot',
+          diag: true,
+          status: ONE,
+          focus: 'rojo',
+        },
+      ],
+      [
+        ['Shift+Tab', 'ArrowDown'],
+        {
+          leds: ['Sin indicar', 'Parpadeo rápido, dos por segundo'],
+          options: ['led-hot'],
+          value: 'led-hot',
+          diag: true,
+          status: ONE,
+          focus: 'verde',
+        },
+      ],
+    ],
+  ],
+  [
+    'OV-MRV-650',
+    ['verde'],
+    'LED verde fijo (modo red)',
+    [
+      [
+        ['ArrowUp', 'ArrowUp', 'ArrowUp'],
+        { leds: ['Parpadeo cada segundo'], options: ['led-bat'], value: 'led-bat', diag: true, status: ONE, focus: 'verde' },
+      ],
+      [
+        ['ArrowUp'],
+        {
+          leds: ['Sin indicar'],
+          options: ['led-ac', 'led-bat', 'led-off'],
+          value: 'led-bat',
+          diag: true,
+          status: '3 patrones coinciden.',
+          focus: 'verde',
+        },
+      ],
+      [
+        ['ArrowDown', 'ArrowDown'],
+        { leds: ['Encendido fijo'], options: ['led-ac'], value: 'led-ac', diag: true, status: ONE, focus: 'verde' },
+      ],
+    ],
+  ],
+  [
+    'OV-MRV-900RG',
+    ['verde', 'amarillo', 'rojo'],
+    'LED amarillo parpadeando (modo batería)',
+    [
+      [
+        ['Tab', 'Enter', 'Enter'],
+        {
+          leds: ['Sin indicar', 'Parpadeo cada segundo', 'Sin indicar'],
+          options: ['led-bat'],
+          value: 'led-bat',
+          diag: true,
+          status: ONE,
+          focus: 'amarillo',
+        },
+      ],
+      [
+        ['Shift+Tab', 'Enter', 'Enter'],
+        {
+          leds: ['Encendido fijo', 'Parpadeo cada segundo', 'Sin indicar'],
+          options: [],
+          value: '',
+          diag: false,
+          status: NONE,
+          focus: 'verde',
+        },
+      ],
+      [
+        ['Enter'],
+        {
+          leds: ['Sin indicar', 'Parpadeo cada segundo', 'Sin indicar'],
+          options: ['led-bat'],
+          value: 'led-bat',
+          diag: true,
+          status: ONE,
+          focus: 'verde',
+        },
+      ],
+    ],
+  ],
+  [
+    'OV-VF-DC',
+    ['verde', 'rojo'],
+    'LEDs verde y rojo fijos (batería en carga)',
+    [
+      [
+        ['Space', 'Space'],
+        {
+          leds: ['Encendido fijo', 'Sin indicar'],
+          options: ['led-normal', 'led-charging'],
+          value: '',
+          diag: false,
+          status: '2 patrones coinciden.',
+          focus: 'verde',
+        },
+      ],
+      [
+        ['Tab', 'Enter', 'Enter'],
+        {
+          leds: ['Encendido fijo', 'Encendido fijo'],
+          options: ['led-charging'],
+          value: 'led-charging',
+          diag: true,
+          status: ONE,
+          focus: 'rojo',
+        },
+      ],
+    ],
+  ],
 ];
 
 describe('LED picker', () => {
   let h;
-  before(async () => { h = await createHarness(); });
+  before(async () => {
+    h = await createHarness();
+  });
   after(() => h.close());
 
   test('each LED family narrows by keyboard to its matching patterns and diagnoses a unique one', async () => {
@@ -80,7 +211,9 @@ describe('LED picker', () => {
     await page.focus('#led-picker .led-pick[data-led-pick="rojo"]');
     await press(page, ['Enter', 'Enter']);
     const rojo = await page.$eval('#led-picker .led-pick[data-led-pick="rojo"]', (b) => ({
-      name: b.getAttribute('aria-label'), text: b.textContent, dot: b.querySelector('.led-dot').className,
+      name: b.getAttribute('aria-label'),
+      text: b.textContent,
+      dot: b.querySelector('.led-dot').className,
       beside: b.nextElementSibling.textContent,
     }));
     assert.deepEqual(rojo, { name: 'LED Fault: Steady on', text: 'Fault', dot: 'led-dot on-red', beside: 'Steady on' });

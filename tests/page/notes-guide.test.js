@@ -17,7 +17,8 @@ function noteCards(page) {
       title: c.querySelector('.nota-titulo').textContent,
       scope: c.querySelector('.nota-scope').textContent,
       figure: c.querySelector('figure.nota-media figcaption')?.textContent ?? null,
-    })));
+    })),
+  );
 }
 
 // A language switch rebuilds the tabs off screen once the new frame is painted: wait for that.
@@ -46,17 +47,25 @@ test('notes come from technology, family and model, each kept once with its firs
   assert.match(await page.$eval('.notas-intro', (e) => e.textContent), /^Información operativa importante/);
 
   await switchLang(page, 'en');
-  assert.deepEqual((await noteCards(page)).map((c) => [c.title, c.scope, c.figure]), [
-    ['Long press', 'Applies to technology Online Double', null],
-    ['Fans always running', 'Applies to technology Online Double', null],
-    ['Connect batteries', 'Applies to the whole family (Alpha Family)', 'Steps'],
-    ['Nota rara', 'Specific to this model (M-RACK)', null],
-  ]);
+  assert.deepEqual(
+    (await noteCards(page)).map((c) => [c.title, c.scope, c.figure]),
+    [
+      ['Long press', 'Applies to technology Online Double', null],
+      ['Fans always running', 'Applies to technology Online Double', null],
+      ['Connect batteries', 'Applies to the whole family (Alpha Family)', 'Steps'],
+      ['Nota rara', 'Specific to this model (M-RACK)', null],
+    ],
+  );
   await switchLang(page, 'pt');
-  assert.deepEqual((await noteCards(page)).map((c) => c.scope), [
-    'Aplica-se à tecnologia Online Dupla', 'Aplica-se à tecnologia Online Dupla',
-    'Aplica-se a toda a família (Alfa)', 'Específico deste modelo (M-RACK)',
-  ]);
+  assert.deepEqual(
+    (await noteCards(page)).map((c) => c.scope),
+    [
+      'Aplica-se à tecnologia Online Dupla',
+      'Aplica-se à tecnologia Online Dupla',
+      'Aplica-se a toda a família (Alfa)',
+      'Específico deste modelo (M-RACK)',
+    ],
+  );
   assert.deepEqual(page.pageErrors, []);
 });
 
@@ -85,9 +94,16 @@ test('the notes tab button shows only when some note applies', async () => {
   await chooseModel(page, 'M-RACK');
   await chooseModel(page, '');
   await switchLang(page, 'en');
-  const state = await page.evaluate(() => ['notas', 'guia'].map((id) => [
-    document.getElementById(id + '-content').innerHTML, document.getElementById('tab-btn-' + id).style.display]));
-  assert.deepEqual(state, [['', 'none'], ['', 'none']]);
+  const state = await page.evaluate(() =>
+    ['notas', 'guia'].map((id) => [
+      document.getElementById(id + '-content').innerHTML,
+      document.getElementById('tab-btn-' + id).style.display,
+    ]),
+  );
+  assert.deepEqual(state, [
+    ['', 'none'],
+    ['', 'none'],
+  ]);
 });
 
 function guide(page) {
@@ -98,7 +114,10 @@ function guide(page) {
       title: s.querySelector('.guia-step-title').textContent,
       items: [...s.querySelectorAll('.guia-step-items > li')].map((li) => {
         const sub = li.querySelector(':scope > ul.guia-step-subitems');
-        const own = [...li.childNodes].filter((n) => n.nodeType === 3).map((n) => n.textContent).join('');
+        const own = [...li.childNodes]
+          .filter((n) => n.nodeType === 3)
+          .map((n) => n.textContent)
+          .join('');
         return sub ? [own, [...sub.children].map((c) => c.textContent)] : own;
       }),
     })),
@@ -116,12 +135,40 @@ test('the guide comes whole from the model or its family, with the introduction 
     ['M-OWNGUIDE', 'es', 'Intro propia', [['1', 'Paso propio', ['uno']]]],
     ['M-OWNGUIDE', 'en', 'Own intro', [['1', 'Own step', ['one']]]],
     // Family guide whose introduction exists only in English: the string table elsewhere.
-    ['M-TOWER', 'es', I18N_INTRO.es, [['1', 'Conexión', ['Texto simple', ['Conectar', ['Cable A', 'Cable B']]]], ['2', 'Uso', ['a', 'b']]]],
-    ['M-TOWER', 'en', 'Family intro only in English', [['1', 'Connection', ['Plain text', ['Connect', ['Cable A en', 'Cable B en']]]], ['2', 'Use', ['a en', 'b en']]]],
-    ['M-TOWER', 'pt', I18N_INTRO.pt, [['1', 'Ligação', ['Texto simples', ['Ligar', ['Cabo A', 'Cabo B']]]], ['2', 'Uso', ['a pt', 'b pt']]]],
+    [
+      'M-TOWER',
+      'es',
+      I18N_INTRO.es,
+      [
+        ['1', 'Conexión', ['Texto simple', ['Conectar', ['Cable A', 'Cable B']]]],
+        ['2', 'Uso', ['a', 'b']],
+      ],
+    ],
+    [
+      'M-TOWER',
+      'en',
+      'Family intro only in English',
+      [
+        ['1', 'Connection', ['Plain text', ['Connect', ['Cable A en', 'Cable B en']]]],
+        ['2', 'Use', ['a en', 'b en']],
+      ],
+    ],
+    [
+      'M-TOWER',
+      'pt',
+      I18N_INTRO.pt,
+      [
+        ['1', 'Ligação', ['Texto simples', ['Ligar', ['Cabo A', 'Cabo B']]]],
+        ['2', 'Uso', ['a pt', 'b pt']],
+      ],
+    ],
     // Items stored as one object per language; an empty sub list gives no nested list.
-    ['M-NOKIND', 'en', 'Key points for installation, commissioning and daily use of this model. Follow each step in order for safe and reliable operation.',
-      [['1', 'Paso', ['x en', ['Record', ['s1 en', 's2 en']]]]]],
+    [
+      'M-NOKIND',
+      'en',
+      'Key points for installation, commissioning and daily use of this model. Follow each step in order for safe and reliable operation.',
+      [['1', 'Paso', ['x en', ['Record', ['s1 en', 's2 en']]]]],
+    ],
     ['M-NOKIND', 'pt', I18N_INTRO.pt, [['1', 'Paso', ['x pt', 'Registo']]]],
   ];
   for (const [ref, lang, intro, steps] of cases) {
@@ -130,7 +177,11 @@ test('the guide comes whole from the model or its family, with the introduction 
     assert.ok(await isShown(page, '#tab-btn-guia'), ref);
     const g = await guide(page);
     assert.equal(g.intro, intro, `${ref} ${lang}`);
-    assert.deepEqual(g.steps.map((s) => [s.num, s.title, s.items]), steps, `${ref} ${lang}`);
+    assert.deepEqual(
+      g.steps.map((s) => [s.num, s.title, s.items]),
+      steps,
+      `${ref} ${lang}`,
+    );
   }
   await chooseModel(page, 'M-NOFAM');
   assert.equal(await isShown(page, '#tab-btn-guia'), false);
@@ -151,29 +202,39 @@ test('shipped notes: own battery note on the rack models, family notes on the TN
   const page = await sites.shipped.open({ lang: 'es' });
   await chooseModel(page, 'OV-VF-1K-RACK-V.10');
   const rack = await noteCards(page);
-  assert.deepEqual(rack.map((c) => [c.cls, c.scope, c.figure !== null]), [
-    ['nota-card icon-power', 'Aplica a tecnología Online Doble Conversión', false],
-    ['nota-card icon-fan', 'Aplica a tecnología Online Doble Conversión', false],
-    ['nota-card icon-battery', 'Específico de este modelo (OV-VF-1K-RACK-V.10)', true],
-  ]);
+  assert.deepEqual(
+    rack.map((c) => [c.cls, c.scope, c.figure !== null]),
+    [
+      ['nota-card icon-power', 'Aplica a tecnología Online Doble Conversión', false],
+      ['nota-card icon-fan', 'Aplica a tecnología Online Doble Conversión', false],
+      ['nota-card icon-battery', 'Específico de este modelo (OV-VF-1K-RACK-V.10)', true],
+    ],
+  );
   await chooseModel(page, 'OV-TNS-2000-LCD-V.09');
-  assert.deepEqual((await noteCards(page)).map((c) => [c.scope, c.figure !== null]), [
-    ['Aplica a toda la familia (OV-TNS V.09 (Line Interactive Sinusoidal LCD · 1.1K / 2K / 3K))', true],
-  ]);
+  assert.deepEqual(
+    (await noteCards(page)).map((c) => [c.scope, c.figure !== null]),
+    [['Aplica a toda la familia (OV-TNS V.09 (Line Interactive Sinusoidal LCD · 1.1K / 2K / 3K))', true]],
+  );
   await switchLang(page, 'en');
-  assert.deepEqual((await noteCards(page)).map((c) => c.scope), [
-    'Applies to the whole family (OV-TNS V.09 Family (Sinusoidal Line Interactive LCD · 1.1K / 2K / 3K))',
-  ]);
+  assert.deepEqual(
+    (await noteCards(page)).map((c) => c.scope),
+    ['Applies to the whole family (OV-TNS V.09 Family (Sinusoidal Line Interactive LCD · 1.1K / 2K / 3K))'],
+  );
   await chooseModel(page, 'OV-VF-DC');
-  assert.deepEqual((await noteCards(page)).map((c) => [c.cls, c.figure]), [['nota-card icon-battery', null]]);
-
+  assert.deepEqual(
+    (await noteCards(page)).map((c) => [c.cls, c.figure]),
+    [['nota-card icon-battery', null]],
+  );
 });
 
 test('shipped tabs: 20 models with notes, every model with a guide from the right source', async () => {
   const page = await sites.shipped.open({ lang: 'es' });
-  const GENERIC = 'Puntos clave para la instalación, puesta en marcha y uso diario de este modelo. Sigue cada paso en orden para una operación segura y fiable.';
-  const OWN = 'Este SAI es un equipo profesional de alta potencia. La instalación, cableado y conexión de baterías debe realizarla personal cualificado.';
-  const FAMILY = 'Este SAI debe ser instalado por personal cualificado. Antes de encenderlo, comprueba que el equipo no presenta daños, que está en un lugar seco, ventilado y con espacio libre alrededor.';
+  const GENERIC =
+    'Puntos clave para la instalación, puesta en marcha y uso diario de este modelo. Sigue cada paso en orden para una operación segura y fiable.';
+  const OWN =
+    'Este SAI es un equipo profesional de alta potencia. La instalación, cableado y conexión de baterías debe realizarla personal cualificado.';
+  const FAMILY =
+    'Este SAI debe ser instalado por personal cualificado. Antes de encenderlo, comprueba que el equipo no presenta daños, que está en un lugar seco, ventilado y con espacio libre alrededor.';
   const refs = await page.$$eval('#model-select option', (os) => os.map((o) => o.value).filter(Boolean));
   const withNotes = [];
   const guides = {};
@@ -182,8 +243,11 @@ test('shipped tabs: 20 models with notes, every model with a guide from the righ
     if (await isShown(page, '#tab-btn-notas')) withNotes.push(ref);
     assert.ok(await isShown(page, '#tab-btn-guia'), ref);
     const g = await guide(page);
-    guides[ref] = [g.intro === OWN ? 'own' : g.intro === FAMILY ? 'family' : g.intro === GENERIC ? 'generic' : g.intro,
-      g.steps.length, g.steps[0].title];
+    guides[ref] = [
+      g.intro === OWN ? 'own' : g.intro === FAMILY ? 'family' : g.intro === GENERIC ? 'generic' : g.intro,
+      g.steps.length,
+      g.steps[0].title,
+    ];
   }
   assert.equal(refs.length, 31);
   assert.equal(withNotes.length, 20);
@@ -193,6 +257,9 @@ test('shipped tabs: 20 models with notes, every model with a guide from the righ
   assert.deepEqual(guides['OV-VF-6K-LCD-V.10'], ['family', 7, 'Instalación inicial']);
   assert.deepEqual(guides['OV-VF-10K-LCD-V.10'], ['family', 7, 'Instalación inicial']);
   const others = refs.filter((r) => !/^OV-VF-(6|10)K-/.test(r));
-  assert.deepEqual(others.filter((r) => guides[r][0] !== 'generic'), []);
+  assert.deepEqual(
+    others.filter((r) => guides[r][0] !== 'generic'),
+    [],
+  );
   assert.deepEqual(guides['OV-VF-1K-RACK-V.10'], ['generic', 7, 'Antes de encender']);
 });

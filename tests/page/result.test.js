@@ -8,7 +8,13 @@ const { RADIO, chooseModel, chooseQuery, chooseValue, diagnose, optionValues } =
 const FIXTURE = path.join(__dirname, 'fixtures', 'core-kb.json');
 
 function enabledTypes(page) {
-  return page.evaluate((radios) => Object.entries(radios).filter(([, id]) => !document.getElementById(id).disabled).map(([t]) => t), RADIO);
+  return page.evaluate(
+    (radios) =>
+      Object.entries(radios)
+        .filter(([, id]) => !document.getElementById(id).disabled)
+        .map(([t]) => t),
+    RADIO,
+  );
 }
 
 // What the result panel shows, in document order, as the user reads it.
@@ -20,17 +26,27 @@ function readResult(page) {
       hero: q('.result-hero') && q('.result-hero').className,
       badge: txt('.sev-badge'),
       title: txt('.result-title'),
-      code: q('.result-ref .lcd') && { cls: q('.result-ref .lcd').className, ghost: q('.result-ref .lcd').dataset.ghost, text: q('.result-ref .lcd').textContent },
+      code: q('.result-ref .lcd') && {
+        cls: q('.result-ref .lcd').className,
+        ghost: q('.result-ref .lcd').dataset.ghost,
+        text: q('.result-ref .lcd').textContent,
+      },
       ref: txt('.result-ref'),
       chips: Array.from(s.querySelectorAll('.icon-chip'), (c) => [c.className, c.textContent]),
       leds: Array.from(s.querySelectorAll('.led-labeled'), (l) => [l.querySelector('.led-dot').className, l.textContent]),
       ledStrip: txt('.result-hero .res-leds'),
       meta: Array.from(s.querySelectorAll('.res-meta-item .v'), (v) => v.textContent),
       blocks: Array.from(s.querySelectorAll('.result-body > *'), (b) =>
-        b.classList.contains('res-block') ? b.querySelector('.res-block-head').textContent : b.className),
+        b.classList.contains('res-block') ? b.querySelector('.res-block-head').textContent : b.className,
+      ),
       causes: Array.from(s.querySelectorAll('.res-block ul li'), (li) => li.textContent),
       steps: Array.from(s.querySelectorAll('.res-block ol li'), (li) => li.textContent),
-      figure: q('figure.nota-media') && { src: q('figure img').getAttribute('src').slice(0, 22), alt: q('figure img').alt, lazy: q('figure img').loading, caption: txt('figcaption') },
+      figure: q('figure.nota-media') && {
+        src: q('figure img').getAttribute('src').slice(0, 22),
+        alt: q('figure img').alt,
+        lazy: q('figure img').loading,
+        caption: txt('figcaption'),
+      },
       note: txt('.alert-box.info p'),
       banner: txt('.service-banner p'),
     };
@@ -39,7 +55,9 @@ function readResult(page) {
 
 describe('query types and diagnosis', () => {
   let h;
-  before(async () => { h = await createHarness({ data: FIXTURE }); });
+  before(async () => {
+    h = await createHarness({ data: FIXTURE });
+  });
   after(() => h.close());
 
   test('a query type is offered only when the family has that table with rows', async () => {
@@ -69,11 +87,16 @@ describe('query types and diagnosis', () => {
     assert.equal(texts[1], '01 — Fallo de bus');
     assert.equal(await page.textContent('#value-label'), 'Código de error numérico *');
     await chooseQuery(page, 'beep');
-    assert.deepEqual(await page.$$eval('#value-select option', (os) => os.map((o) => o.textContent)),
-      ['— Selecciona una opción —', 'Un pitido cada 5 segundos — Modo batería']);
+    assert.deepEqual(await page.$$eval('#value-select option', (os) => os.map((o) => o.textContent)), [
+      '— Selecciona una opción —',
+      'Un pitido cada 5 segundos — Modo batería',
+    ]);
     await chooseModel(page, 'BX-650');
     await chooseQuery(page, 'symptom');
-    assert.deepEqual(await page.$$eval('#value-select option', (os) => os.map((o) => o.textContent)), ['— Selecciona una opción —', 'SAI apagado']);
+    assert.deepEqual(await page.$$eval('#value-select option', (os) => os.map((o) => o.textContent)), [
+      '— Selecciona una opción —',
+      'SAI apagado',
+    ]);
   });
 
   test('the lookup is exact and case-sensitive, first match wins, and keyless rows are found by position', async () => {
@@ -97,11 +120,35 @@ describe('query types and diagnosis', () => {
     const page = await h.open();
     const cases = [
       // CRITICO with servicio false still requires service and shows the critical box.
-      ['01', 'result-hero crit', 'Crítico', 'Requerido', ['res-meta', 'alert-box crit', 'Descripción', 'Causas probables', 'Soluciones recomendadas', 'service-banner', 'actions-row']],
-      ['2a', 'result-hero grave', 'Grave', 'Requerido', ['res-meta', 'Descripción', 'Causas probables', 'Soluciones recomendadas', 'service-banner', 'actions-row']],
-      ['2A', 'result-hero warn', 'Advertencia', 'No imprescindible', ['res-meta', 'Descripción', 'Causas probables', 'Soluciones recomendadas', 'actions-row']],
+      [
+        '01',
+        'result-hero crit',
+        'Crítico',
+        'Requerido',
+        ['res-meta', 'alert-box crit', 'Descripción', 'Causas probables', 'Soluciones recomendadas', 'service-banner', 'actions-row'],
+      ],
+      [
+        '2a',
+        'result-hero grave',
+        'Grave',
+        'Requerido',
+        ['res-meta', 'Descripción', 'Causas probables', 'Soluciones recomendadas', 'service-banner', 'actions-row'],
+      ],
+      [
+        '2A',
+        'result-hero warn',
+        'Advertencia',
+        'No imprescindible',
+        ['res-meta', 'Descripción', 'Causas probables', 'Soluciones recomendadas', 'actions-row'],
+      ],
       // unknown severity reads as INFO; nota gives the information box
-      ['5', 'result-hero info', 'Informativo', 'No imprescindible', ['res-meta', 'Descripción', 'Causas probables', 'Soluciones recomendadas', 'alert-box info', 'actions-row']],
+      [
+        '5',
+        'result-hero info',
+        'Informativo',
+        'No imprescindible',
+        ['res-meta', 'Descripción', 'Causas probables', 'Soluciones recomendadas', 'alert-box info', 'actions-row'],
+      ],
     ];
     await chooseModel(page, 'AX-1000');
     await chooseQuery(page, 'error');
@@ -122,7 +169,10 @@ describe('query types and diagnosis', () => {
     assert.equal(r.ref, '01parpadeaCódigo en pantalla:');
     assert.deepEqual(r.causes, ['Causa A de Fallo de bus', 'Causa B']);
     assert.deepEqual(r.steps, ['Paso uno.', 'Paso dos.']);
-    assert.equal(r.banner, 'Contacte con Orvane o con su distribuidor autorizado. Tenga a mano la referencia del equipo (AX-1000) y el código de fallo.');
+    assert.equal(
+      r.banner,
+      'Contacte con Orvane o con su distribuidor autorizado. Tenga a mano la referencia del equipo (AX-1000) y el código de fallo.',
+    );
     assert.equal(await page.$eval('.result-meta, .res-meta-item:nth-child(2) .v', (v) => v.style.color), 'var(--critico)');
   });
 
@@ -130,7 +180,10 @@ describe('query types and diagnosis', () => {
     const page = await h.open();
     await diagnose(page, 'AX-1000', 'alert', '01');
     const r = await readResult(page);
-    assert.deepEqual(r.chips, [['icon-chip blink', '⚠'], ['icon-chip blink', 'BYPASS']]);
+    assert.deepEqual(r.chips, [
+      ['icon-chip blink', '⚠'],
+      ['icon-chip blink', 'BYPASS'],
+    ]);
     assert.deepEqual(r.blocks.slice(0, 3), ['res-meta', 'Descripción', 'Alarma acústica']);
     assert.equal(r.code.text, '01');
     assert.equal(r.leds.length, 0);
@@ -140,23 +193,44 @@ describe('query types and diagnosis', () => {
     const page = await h.open();
     const cases = [
       // Each label carries its LED's state in words, for screen readers.
-      ['BX-650', 'led-bat', [['led-dot ', 'Normal: apagado'], ['led-dot on-amber blink-1s', 'Batería: parpadeo (1 s)'], ['led-dot ', 'Fallo: apagado']], true],
+      [
+        'BX-650',
+        'led-bat',
+        [
+          ['led-dot ', 'Normal: apagado'],
+          ['led-dot on-amber blink-1s', 'Batería: parpadeo (1 s)'],
+          ['led-dot ', 'Fallo: apagado'],
+        ],
+        true,
+      ],
       // no leds_config: green then red
-      ['BX-500', 'led-ok', [['led-dot on-green', 'Normal: encendido fijo'], ['led-dot on-red blink-05s', 'Fallo: parpadeo rápido (0,5 s)']], false],
+      [
+        'BX-500',
+        'led-ok',
+        [
+          ['led-dot on-green', 'Normal: encendido fijo'],
+          ['led-dot on-red blink-05s', 'Fallo: parpadeo rápido (0,5 s)'],
+        ],
+        false,
+      ],
       // only the listed LED is drawn, whatever else the row carries
       ['BX-400', 'led-1', [['led-dot on-green blink-10s', 'Normal: parpadeo lento (10 s)']], true],
     ];
     for (const [ref, key, leds, alarm] of cases) {
       await diagnose(page, ref, 'led', key);
       const r = await readResult(page);
-      assert.deepEqual(r.leds.map(([c, l]) => [c.trim() === 'led-dot' ? 'led-dot ' : c, l]), leds, ref);
+      assert.deepEqual(
+        r.leds.map(([c, l]) => [c.trim() === 'led-dot' ? 'led-dot ' : c, l]),
+        leds,
+        ref,
+      );
       assert.equal(r.code, null, ref + ': no display segment for LED rows');
       assert.equal(r.ledStrip.includes('♪'), alarm, ref);
       assert.ok(r.ref.length > 0, ref + ': the meaning is shown in the header');
     }
   });
 
-  test('figures: the row picture, else the NC rule by the model\'s own notes, else none', async () => {
+  test("figures: the row picture, else the NC rule by the model's own notes, else none", async () => {
     const page = await h.open({ lang: 'en' });
     const cases = [
       ['AX-10K', 'NC', 'Battery connection'],
@@ -174,7 +248,12 @@ describe('query types and diagnosis', () => {
 
   test('new diagnosis clears the result and step 3 and keeps the model; print opens the print dialog', async () => {
     const page = await h.open();
-    await page.evaluate(() => { window.printCalls = 0; window.print = () => { window.printCalls += 1; }; });
+    await page.evaluate(() => {
+      window.printCalls = 0;
+      window.print = () => {
+        window.printCalls += 1;
+      };
+    });
     await diagnose(page, 'AX-1000', 'error', '01');
     await page.click('#result-section .btn-ghost');
     assert.equal(await page.evaluate(() => window.printCalls), 1);

@@ -45,7 +45,9 @@ function storedRecent(page) {
 
 describe('whole-range search', () => {
   let h;
-  before(async () => { h = await createHarness(); });
+  before(async () => {
+    h = await createHarness();
+  });
   after(() => h.close());
 
   test('matching ignores case, accents and blanks, forgives one typo from five letters, and ranks code, title, other words', async () => {
@@ -53,7 +55,10 @@ describe('whole-range search', () => {
     const families = await page.evaluate(() => [...new Set(DATA.modelos.map((m) => m.familia_fallos))]);
     const top = async (q, n, m) => (await search(page, q, m)).slice(0, n);
     // "2a" and "2A" find both rows, in catalogue order, each kept as stored.
-    const codes2a = [['OV-VF-V10-SMALL', 'error', '2A', 0], ['OV-VF-6K-10K', 'error', '2a', 0]];
+    const codes2a = [
+      ['OV-VF-V10-SMALL', 'error', '2A', 0],
+      ['OV-VF-6K-10K', 'error', '2a', 0],
+    ];
     assert.deepEqual(await top('2a', 2), codes2a);
     assert.deepEqual(await top('2A', 2), codes2a);
     // An exact code comes before words that merely hold it; equal ranks keep catalogue order.
@@ -61,7 +66,10 @@ describe('whole-range search', () => {
     const olRows = ['OV-TNS-V09', 'OV-VF-SH-V09', 'OV-VF-V10-SMALL'].map((f) => [f, 'alert', 'OL', 0]);
     assert.deepEqual(ol.slice(0, 3), olRows);
     assert.ok(ol.length > 3 && ol.slice(3).every((r) => r[3] > 0));
-    assert.deepEqual(olRows.map((r) => families.indexOf(r[0])), [...olRows.map((r) => families.indexOf(r[0]))].sort((a, b) => a - b));
+    assert.deepEqual(
+      olRows.map((r) => families.indexOf(r[0])),
+      [...olRows.map((r) => families.indexOf(r[0]))].sort((a, b) => a - b),
+    );
     // Title words before other words, catalogue order inside each rank.
     const salida = await search(page, 'salida');
     const tiers = salida.map((r) => r[3]);
@@ -69,7 +77,11 @@ describe('whole-range search', () => {
     assert.ok(tiers.includes(1) && tiers.includes(2));
     for (const tier of [1, 2]) {
       const order = salida.filter((r) => r[3] === tier).map((r) => families.indexOf(r[0]));
-      assert.deepEqual(order, [...order].sort((a, b) => a - b), `tier ${tier}`);
+      assert.deepEqual(
+        order,
+        [...order].sort((a, b) => a - b),
+        `tier ${tier}`,
+      );
     }
     const cases = [
       // query, a row it must find, or null for no result at all
@@ -85,7 +97,11 @@ describe('whole-range search', () => {
     ];
     for (const [q, row] of cases) {
       const found = await search(page, q);
-      if (row) assert.ok(found.some((r) => JSON.stringify(r) === JSON.stringify(row)), q);
+      if (row)
+        assert.ok(
+          found.some((r) => JSON.stringify(r) === JSON.stringify(row)),
+          q,
+        );
       else assert.deepEqual(found, [], q);
     }
     // Accents and case give the very same list.
@@ -93,7 +109,10 @@ describe('whole-range search', () => {
     // With a model chosen, its family comes first; the same code elsewhere follows.
     const with14 = await top('14', 6, 'OV-VF-1K-RACK-V.10');
     assert.deepEqual(with14[0], ['OV-VF-V10-SMALL', 'error', '14', 0]);
-    assert.deepEqual(with14.slice(1).map((r) => r[0]), ['OV-TNS-V09', 'OV-VF-SH-V09', 'OV-VF-6K-10K', 'OV-VF3113-V10', 'OV-VF33-V10']);
+    assert.deepEqual(
+      with14.slice(1).map((r) => r[0]),
+      ['OV-TNS-V09', 'OV-VF-SH-V09', 'OV-VF-6K-10K', 'OV-VF3113-V10', 'OV-VF33-V10'],
+    );
     // English texts are searched in English.
     await page.click('.lang-btn[data-lang="en"]');
     assert.deepEqual(await top('overlod', 1), (await search(page, 'overload')).slice(0, 1));
@@ -105,22 +124,40 @@ describe('whole-range search', () => {
     const page = await h.open({ lang: 'en' });
     await chooseModel(page, 'OV-VF-6K-LCD-V.10');
     await page.fill('#search-input', '2a');
-    const options = await page.$$eval('#search-list [role="option"]', (os) => os.slice(0, 2).map((o) => ({
-      kind: o.querySelector('.search-kind').textContent,
-      code: o.querySelector('.lcd').textContent,
-      title: o.querySelector('.search-title').textContent,
-      badge: [o.querySelector('.pill').className, o.querySelector('.pill').textContent],
-      family: o.querySelector('.search-fam').textContent,
-      note: (o.querySelector('.search-note') || {}).textContent || null,
-      refs: o.querySelector('.search-refs').textContent,
-    })));
-    const fam = await page.evaluate(() => [DATA.familias_fallos['OV-VF-6K-10K'].nombre_en, DATA.familias_fallos['OV-VF-V10-SMALL'].nombre_en]);
+    const options = await page.$$eval('#search-list [role="option"]', (os) =>
+      os.slice(0, 2).map((o) => ({
+        kind: o.querySelector('.search-kind').textContent,
+        code: o.querySelector('.lcd').textContent,
+        title: o.querySelector('.search-title').textContent,
+        badge: [o.querySelector('.pill').className, o.querySelector('.pill').textContent],
+        family: o.querySelector('.search-fam').textContent,
+        note: (o.querySelector('.search-note') || {}).textContent || null,
+        refs: o.querySelector('.search-refs').textContent,
+      })),
+    );
+    const fam = await page.evaluate(() => [
+      DATA.familias_fallos['OV-VF-6K-10K'].nombre_en,
+      DATA.familias_fallos['OV-VF-V10-SMALL'].nombre_en,
+    ]);
     assert.deepEqual(options, [
-      { kind: 'Error code', code: '2a', title: 'Battery fault', badge: ['pill grave', 'Major'], family: `${fam[0]} · 4 models`, note: null,
-        refs: 'OV-VF-6K-LCD-V.10, OV-VF-10K-LCD-V.10, OV-VF-6K-RACK-V.10, OV-VF-10K-RACK-V.10' },
-      { kind: 'Error code', code: '2A', title: 'Battery fault', badge: ['pill crit', 'Critical'], family: `${fam[1]} · 6 models`,
+      {
+        kind: 'Error code',
+        code: '2a',
+        title: 'Battery fault',
+        badge: ['pill grave', 'Major'],
+        family: `${fam[0]} · 4 models`,
+        note: null,
+        refs: 'OV-VF-6K-LCD-V.10, OV-VF-10K-LCD-V.10, OV-VF-6K-RACK-V.10, OV-VF-10K-RACK-V.10',
+      },
+      {
+        kind: 'Error code',
+        code: '2A',
+        title: 'Battery fault',
+        badge: ['pill crit', 'Critical'],
+        family: `${fam[1]} · 6 models`,
         note: `Not defined for the selected model · defined in ${fam[1]}`,
-        refs: 'OV-VF-1K-LCD-V.10, OV-VF-2K-LCD-V.10, OV-VF-3K-LCD-V.10, OV-VF-1K-RACK-V.10, OV-VF-2K-RACK-V.10, OV-VF-3K-RACK-V.10' },
+        refs: 'OV-VF-1K-LCD-V.10, OV-VF-2K-LCD-V.10, OV-VF-3K-LCD-V.10, OV-VF-1K-RACK-V.10, OV-VF-2K-RACK-V.10, OV-VF-3K-RACK-V.10',
+      },
     ]);
     // The refs appear on demand: only on the active option.
     const refsShown = () => page.$$eval('#search-list .search-refs', (rs) => rs.map((r) => r.getClientRects().length > 0));
@@ -199,7 +236,10 @@ describe('whole-range search', () => {
     await page.keyboard.press('Tab');
     await page.keyboard.press('Enter');
     assert.deepEqual(await shownDiagnosis(page), {
-      model: 'OV-VF-2K-SH-V.09', type: ['alert'], value: 'OL', title: 'Sobrecarga en la salida',
+      model: 'OV-VF-2K-SH-V.09',
+      type: ['alert'],
+      value: 'OL',
+      title: 'Sobrecarga en la salida',
       state: ['OV-VF-2K-SH-V.09', 'alert', 'OL', 'Sobrecarga en la salida'],
     });
     assert.equal(await page.evaluate(() => state.section), 'diagnostico');
@@ -230,7 +270,10 @@ describe('whole-range search', () => {
     assert.equal(await page.textContent('#result-section .result-title'), 'Battery fault');
     await page.click('#btn-new');
     d = await shownDiagnosis(page);
-    assert.deepEqual([d.model, d.type, d.value, d.title, d.state], ['OV-VF-10K-RACK-V.10', [], '', undefined, ['OV-VF-10K-RACK-V.10', '', '', null]]);
+    assert.deepEqual(
+      [d.model, d.type, d.value, d.title, d.state],
+      ['OV-VF-10K-RACK-V.10', [], '', undefined, ['OV-VF-10K-RACK-V.10', '', '', null]],
+    );
     // A model of another family with several models: the chooser, by mouse this time.
     await pick('2A', 1);
     assert.equal(await page.locator('#search-extra .search-model').count(), 6);
@@ -249,7 +292,16 @@ describe('whole-range search', () => {
     }
     await page.evaluate((key) => openDiagnosis('OV-VF3113-20K-V.10', 'error', key), rows[5]);
     const stored = await storedRecent(page);
-    assert.deepEqual(stored.map((e) => e.key), [rows[5], ...rows.slice(2).reverse().filter((k) => k !== rows[5])]);
+    assert.deepEqual(
+      stored.map((e) => e.key),
+      [
+        rows[5],
+        ...rows
+          .slice(2)
+          .reverse()
+          .filter((k) => k !== rows[5]),
+      ],
+    );
     assert.ok(stored.every((e) => e.ref === 'OV-VF3113-20K-V.10' && e.type === 'error' && Number.isFinite(e.at)));
     assert.deepEqual(Object.keys(stored[0]).sort(), ['at', 'key', 'ref', 'type']);
     const items = await page.$$eval('#recent-root .recent-open', (bs) => bs.map((b) => b.querySelector('.recent-name').textContent));
@@ -273,13 +325,21 @@ describe('whole-range search', () => {
       await page.reload();
       assert.equal(await page.isHidden('#recent-root'), true, bad);
       await page.evaluate(() => openDiagnosis('OV-KBX-600', 'led', 'led-ac'));
-      assert.deepEqual((await storedRecent(page)).map((e) => e.key), ['led-ac'], bad);
+      assert.deepEqual(
+        (await storedRecent(page)).map((e) => e.key),
+        ['led-ac'],
+        bad,
+      );
       assert.deepEqual(page.pageErrors, [], bad);
     }
     const page = await h.open({ lang: 'es' });
     await page.context().addInitScript(() => {
-      Storage.prototype.getItem = () => { throw new Error('denied'); };
-      Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+      Storage.prototype.getItem = () => {
+        throw new Error('denied');
+      };
+      Storage.prototype.setItem = () => {
+        throw new DOMException('full', 'QuotaExceededError');
+      };
     });
     await page.reload();
     await page.evaluate(() => openDiagnosis('OV-KBX-600', 'led', 'led-ac'));
@@ -324,10 +384,15 @@ Fecha: 05/03/2026 10:30`,
       const row = DATA.familias_fallos['OV-VF-6K-10K'].codigos_error.find((r) => r.cod === '14');
       const model = DATA.modelos.find((m) => m.ref === 'OV-VF-6K-LCD-V.10');
       const n = (list) => list.map((x, i) => `${i + 1}. ${x}`).join('\n');
-      return Object.fromEntries(['es', 'en', 'pt'].map((l) => {
-        const f = (base) => row[l === 'es' ? base : `${base}_${l}`];
-        return [l, { NAME: l === 'es' ? model.nombre : model['nombre_' + l], DESC: f('desc'), CAUSES: n(f('causas')), STEPS: n(f('soluciones')) }];
-      }));
+      return Object.fromEntries(
+        ['es', 'en', 'pt'].map((l) => {
+          const f = (base) => row[l === 'es' ? base : `${base}_${l}`];
+          return [
+            l,
+            { NAME: l === 'es' ? model.nombre : model['nombre_' + l], DESC: f('desc'), CAUSES: n(f('causas')), STEPS: n(f('soluciones')) },
+          ];
+        }),
+      );
     });
     expected.en = `Orvane UPS diagnostic
 Model: OV-VF-6K-LCD-V.10 — NAME_EN
@@ -369,13 +434,17 @@ Data: 05/03/2026 10:30`;
       const fill = Object.entries(texts[lang]).reduce((s, [k, v]) => s.replace(`${k}_${lang.toUpperCase()}`, () => v), expected[lang]);
       assert.equal(reports[lang].text, fill, lang);
     }
-    assert.deepEqual(['es', 'en', 'pt'].map((l) => reports[l].status),
-      ['Diagnóstico copiado al portapapeles.', 'Diagnostic copied to the clipboard.', 'Diagnóstico copiado para a área de transferência.']);
+    assert.deepEqual(
+      ['es', 'en', 'pt'].map((l) => reports[l].status),
+      ['Diagnóstico copiado al portapapeles.', 'Diagnostic copied to the clipboard.', 'Diagnóstico copiado para a área de transferência.'],
+    );
     assert.equal(await page.getAttribute('#copy-status', 'role'), 'status');
 
     const refused = await h.open({ lang: 'en' });
     await refused.context().addInitScript(() => {
-      Object.defineProperty(navigator, 'clipboard', { value: { writeText: () => Promise.reject(new DOMException('denied', 'NotAllowedError')) } });
+      Object.defineProperty(navigator, 'clipboard', {
+        value: { writeText: () => Promise.reject(new DOMException('denied', 'NotAllowedError')) },
+      });
     });
     await refused.reload();
     await refused.evaluate(() => openDiagnosis('OV-VF-6K-LCD-V.10', 'error', '14'));
@@ -384,12 +453,16 @@ Data: 05/03/2026 10:30`;
     const fallback = await refused.evaluate(() => {
       const area = document.querySelector('#copy-fallback textarea');
       return {
-        status: document.getElementById('copy-status').textContent, focused: document.activeElement === area,
-        selected: area.selectionEnd - area.selectionStart === area.value.length, head: area.value.split('\n').slice(0, 3),
+        status: document.getElementById('copy-status').textContent,
+        focused: document.activeElement === area,
+        selected: area.selectionEnd - area.selectionStart === area.value.length,
+        head: area.value.split('\n').slice(0, 3),
       };
     });
     assert.deepEqual(fallback, {
-      status: 'Could not copy. Select the text and copy it with Ctrl+C.', focused: true, selected: true,
+      status: 'Could not copy. Select the text and copy it with Ctrl+C.',
+      focused: true,
+      selected: true,
       head: ['Orvane UPS diagnostic', `Model: OV-VF-6K-LCD-V.10 — ${texts.en.NAME}`, 'Query: Error code · 14'],
     });
     assert.deepEqual(refused.pageErrors, []);
@@ -402,17 +475,27 @@ Data: 05/03/2026 10:30`;
     await page.emulateMedia({ media: 'print' });
     // What starting to print does before the dialog.
     await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
-    const head = await page.evaluate(() => ({ text: document.getElementById('print-header').textContent, shown: document.getElementById('print-header').getClientRects().length > 0 }));
+    const head = await page.evaluate(() => ({
+      text: document.getElementById('print-header').textContent,
+      shown: document.getElementById('print-header').getClientRects().length > 0,
+    }));
     const name = await page.evaluate(() => DATA.modelos.find((m) => m.ref === 'OV-KBX-600').nombre_en);
     assert.equal(head.shown, true);
     assert.ok(head.text.startsWith(`OV-KBX-600 · ${name} — Diagnosis printed on `) && /March 5, 2026/.test(head.text), head.text);
     await page.emulateMedia({ media: 'screen' });
     assert.equal(await page.isHidden('#print-header'), true);
-    for (const [lang, heading] of [['es', 'Búsqueda en toda la gama'], ['en', 'Searching the whole range'], ['pt', 'Pesquisa em toda a gama']]) {
+    for (const [lang, heading] of [
+      ['es', 'Búsqueda en toda la gama'],
+      ['en', 'Searching the whole range'],
+      ['pt', 'Pesquisa em toda a gama'],
+    ]) {
       await page.click(`.lang-btn[data-lang="${lang}"]`);
       await page.click('.topbar-tab[data-section="ayuda"]');
       await page.click('.help-tab[data-help-tab="howto"]');
-      const text = await page.$eval('#help-content-howto', (p) => [...p.querySelectorAll('h3')].pop().textContent + '|' + [...p.querySelectorAll(':scope > p')].pop().textContent);
+      const text = await page.$eval(
+        '#help-content-howto',
+        (p) => [...p.querySelectorAll('h3')].pop().textContent + '|' + [...p.querySelectorAll(':scope > p')].pop().textContent,
+      );
       assert.match(text, new RegExp(`^${heading}\\|.*Ctrl\\+K`), lang);
       await page.click('.topbar-tab[data-section="diagnostico"]');
     }

@@ -24,7 +24,8 @@ function sections(page) {
       const title = s.querySelector(':scope > .ficha-section-title');
       const first = title ? title.nextElementSibling : s.firstElementChild;
       return [title ? title.textContent : '', first ? first.className || first.tagName.toLowerCase() : ''];
-    }));
+    }),
+  );
 }
 
 test('sections follow the panel kind and the tables the family has', async () => {
@@ -32,16 +33,41 @@ test('sections follow the panel kind and the tables the family has', async () =>
   const SPECS = ['Especificaciones técnicas', 'spec-grid'];
   const PRINT = ['', 'btn btn-ghost'];
   const cases = [
-    ['M-RACK', [SPECS, ['Pantalla del SAI', 'panel-tabs'], ['Patrones de alarma acústica', 'beep-grid'],
-      ['Códigos de error (pantalla numérica)', 'code-table'], ['Alertas en pantalla LCD (código alfabético)', 'code-table'],
-      ['Otras indicaciones en pantalla LCD', 'lcd-grid'], PRINT]],
+    [
+      'M-RACK',
+      [
+        SPECS,
+        ['Pantalla del SAI', 'panel-tabs'],
+        ['Patrones de alarma acústica', 'beep-grid'],
+        ['Códigos de error (pantalla numérica)', 'code-table'],
+        ['Alertas en pantalla LCD (código alfabético)', 'code-table'],
+        ['Otras indicaciones en pantalla LCD', 'lcd-grid'],
+        PRINT,
+      ],
+    ],
     // No display_type: error codes make it an alphanumeric LCD, drawn as a mock-up without a picture.
     ['M-ALPHA2', [SPECS, ['Pantalla del SAI', 'lcd-screen lcd-alpha-mock'], ['Códigos de error (pantalla numérica)', 'code-table'], PRINT]],
     // No display_type: LED patterns make it an LED panel.
-    ['M-LEDS', [SPECS, ['Panel frontal del SAI', 'panel-mock'], ['Patrones de alarma acústica', 'beep-grid'],
-      ['Indicadores LED del panel frontal', 'code-table'], PRINT]],
-    ['M-ICONS', [SPECS, ['Pantalla LCD del SAI', 'lcd-screen lcdi-screen'], ['Patrones de alarma acústica', 'beep-grid'],
-      ['Indicadores del display LCD', 'code-table'], PRINT]],
+    [
+      'M-LEDS',
+      [
+        SPECS,
+        ['Panel frontal del SAI', 'panel-mock'],
+        ['Patrones de alarma acústica', 'beep-grid'],
+        ['Indicadores LED del panel frontal', 'code-table'],
+        PRINT,
+      ],
+    ],
+    [
+      'M-ICONS',
+      [
+        SPECS,
+        ['Pantalla LCD del SAI', 'lcd-screen lcdi-screen'],
+        ['Patrones de alarma acústica', 'beep-grid'],
+        ['Indicadores del display LCD', 'code-table'],
+        PRINT,
+      ],
+    ],
     // No kind and a zones map without panel picture: no front-panel section at all.
     ['M-NOKIND', [SPECS, PRINT]],
     ['M-NOFAM', [SPECS, ['', 'ficha-empty']]],
@@ -60,15 +86,48 @@ test('sections follow the panel kind and the tables the family has', async () =>
 
 test('hero and specification grid in each language', async () => {
   const cases = [
-    ['es', 'Referencia · M-RACK', 'Nombre M-RACK', ['Online Doble', 'Formato rack / torre', 'Manual: MAN-A (2020)'],
-      [['Potencia VA', '10.000'], ['Potencia W', '9000'], ['Factor de pot.', '0.90'], ['Nº baterías', '2'],
-        ['Capacidad', '12V · 9Ah'], ['Ref. batería', 'BR-M-RACK']]],
-    ['en', 'Reference · M-RACK', 'Name M-RACK', ['Online Double', 'Format rack / tower', 'Manual: MAN-A (2020)'],
-      [['Power VA', '10,000'], ['Power W', '9,000'], ['Power factor', '0.90'], ['Battery count', '2'],
-        ['Capacity', '12V · 9Ah'], ['Battery ref.', 'BR-M-RACK']]],
-    ['pt', 'Referência · M-RACK', 'Nome M-RACK', ['Online Dupla', 'Formato rack / torre', 'Manual: MAN-A (2020)'],
-      [['Potência VA', '10\u00a0000'], ['Potência W', '9000'], ['Fator de pot.', '0.90'], ['Nº baterias', '2'],
-        ['Capacidade', '12V · 9Ah'], ['Ref. bateria', 'BR-M-RACK']]],
+    [
+      'es',
+      'Referencia · M-RACK',
+      'Nombre M-RACK',
+      ['Online Doble', 'Formato rack / torre', 'Manual: MAN-A (2020)'],
+      [
+        ['Potencia VA', '10.000'],
+        ['Potencia W', '9000'],
+        ['Factor de pot.', '0.90'],
+        ['Nº baterías', '2'],
+        ['Capacidad', '12V · 9Ah'],
+        ['Ref. batería', 'BR-M-RACK'],
+      ],
+    ],
+    [
+      'en',
+      'Reference · M-RACK',
+      'Name M-RACK',
+      ['Online Double', 'Format rack / tower', 'Manual: MAN-A (2020)'],
+      [
+        ['Power VA', '10,000'],
+        ['Power W', '9,000'],
+        ['Power factor', '0.90'],
+        ['Battery count', '2'],
+        ['Capacity', '12V · 9Ah'],
+        ['Battery ref.', 'BR-M-RACK'],
+      ],
+    ],
+    [
+      'pt',
+      'Referência · M-RACK',
+      'Nome M-RACK',
+      ['Online Dupla', 'Formato rack / torre', 'Manual: MAN-A (2020)'],
+      [
+        ['Potência VA', '10\u00a0000'],
+        ['Potência W', '9000'],
+        ['Fator de pot.', '0.90'],
+        ['Nº baterias', '2'],
+        ['Capacidade', '12V · 9Ah'],
+        ['Ref. bateria', 'BR-M-RACK'],
+      ],
+    ],
   ];
   for (const [lang, ref, name, tags, specs] of cases) {
     const page = await openSheet(sites.fx, lang, 'M-RACK');
@@ -79,7 +138,11 @@ test('hero and specification grid in each language', async () => {
       brand: h.querySelector('.ficha-hero-tags > span').className,
     }));
     assert.deepEqual(hero, { ref, name, tags, brand: 'ficha-tag brand' }, lang);
-    assert.deepEqual(await page.$$eval('.spec-cell', (cs) => cs.map((c) => [c.querySelector('.k').textContent, c.querySelector('.v').textContent])), specs, lang);
+    assert.deepEqual(
+      await page.$$eval('.spec-cell', (cs) => cs.map((c) => [c.querySelector('.k').textContent, c.querySelector('.v').textContent])),
+      specs,
+      lang,
+    );
   }
 });
 
@@ -104,13 +167,29 @@ test('power factor: two decimals, ties up, a point in every language', async () 
 
 test('a model without family gets the notice with its reference and no print button', async () => {
   const cases = [
-    ['es', 'Tablas de diagnóstico no disponibles para este modelo', 'Aún no tenemos cargada la tabla oficial de códigos de error y alertas para M-NOFAM. Para cualquier incidencia, contacte con el servicio técnico de Orvane indicando la referencia del equipo.'],
-    ['en', 'Diagnostic tables not available for this model', 'We have not loaded the official error-code and alert table for M-NOFAM yet. For any incident, please contact Orvane technical support quoting the equipment reference.'],
-    ['pt', 'Tabelas de diagnóstico não disponíveis para este modelo', 'Ainda não temos carregada a tabela oficial de códigos de erro e alertas para M-NOFAM. Para qualquer incidência, contacte o serviço técnico da Orvane indicando a referência do equipamento.'],
+    [
+      'es',
+      'Tablas de diagnóstico no disponibles para este modelo',
+      'Aún no tenemos cargada la tabla oficial de códigos de error y alertas para M-NOFAM. Para cualquier incidencia, contacte con el servicio técnico de Orvane indicando la referencia del equipo.',
+    ],
+    [
+      'en',
+      'Diagnostic tables not available for this model',
+      'We have not loaded the official error-code and alert table for M-NOFAM yet. For any incident, please contact Orvane technical support quoting the equipment reference.',
+    ],
+    [
+      'pt',
+      'Tabelas de diagnóstico não disponíveis para este modelo',
+      'Ainda não temos carregada a tabela oficial de códigos de erro e alertas para M-NOFAM. Para qualquer incidência, contacte o serviço técnico da Orvane indicando a referência do equipamento.',
+    ],
   ];
   for (const [lang, h3, p] of cases) {
     const page = await openSheet(sites.fx, lang, 'M-NOFAM');
-    assert.deepEqual(await page.$eval('.ficha-empty', (e) => [e.querySelector('h3').textContent, e.querySelector('p').textContent]), [h3, p], lang);
+    assert.deepEqual(
+      await page.$eval('.ficha-empty', (e) => [e.querySelector('h3').textContent, e.querySelector('p').textContent]),
+      [h3, p],
+      lang,
+    );
     assert.equal(await page.$$eval('#ficha-content button', (b) => b.length), 0, lang);
     assert.equal(await page.$$eval('.ficha-hero-tags > span', (s) => s.length), 2, lang);
   }
@@ -118,15 +197,19 @@ test('a model without family gets the notice with its reference and no print but
 
 test('panel tabs switch the picture and the zones map; a rebuild returns to the picture', async () => {
   const page = await openSheet(sites.fx, 'es', 'M-RACK');
-  const view = () => page.evaluate(() => {
-    const vis = (sel) => { const e = document.querySelector(sel); return !!(e && e.getClientRects().length); };
-    return {
-      id: document.querySelector('.panel-tabs').id,
-      active: document.querySelector('.panel-tab.active').getAttribute('data-panel-tab'),
-      photo: vis('[data-panel-pane="interactive"] img'),
-      zones: vis('[data-panel-pane="zones"] img'),
-    };
-  });
+  const view = () =>
+    page.evaluate(() => {
+      const vis = (sel) => {
+        const e = document.querySelector(sel);
+        return !!(e && e.getClientRects().length);
+      };
+      return {
+        id: document.querySelector('.panel-tabs').id,
+        active: document.querySelector('.panel-tab.active').getAttribute('data-panel-tab'),
+        photo: vis('[data-panel-pane="interactive"] img'),
+        zones: vis('[data-panel-pane="zones"] img'),
+      };
+    });
   assert.deepEqual(await view(), { id: 'panel-tabs-FamiliaAlfaX', active: 'interactive', photo: true, zones: false });
   const photo = await page.$eval('[data-panel-pane="interactive"] .panel-photo', (p) => ({
     badge: p.querySelector('.panel-photo-badge').textContent,
@@ -135,7 +218,12 @@ test('panel tabs switch the picture and the zones map; a rebuild returns to the 
     caption: p.querySelector('.panel-photo-caption').textContent,
   }));
   // An empty caption falls back to the string table.
-  assert.deepEqual(photo, { badge: 'Recreación vectorial', alt: 'Panel frontal del SAI', lazy: 'lazy', caption: 'Panel frontal del SAI · recreación basada en el equipo real' });
+  assert.deepEqual(photo, {
+    badge: 'Recreación vectorial',
+    alt: 'Panel frontal del SAI',
+    lazy: 'lazy',
+    caption: 'Panel frontal del SAI · recreación basada en el equipo real',
+  });
 
   await page.click('.panel-tab[data-panel-tab="zones"]');
   assert.deepEqual(await view(), { id: 'panel-tabs-FamiliaAlfaX', active: 'zones', photo: false, zones: true });
@@ -149,21 +237,35 @@ test('panel tabs switch the picture and the zones map; a rebuild returns to the 
 
 test('code tables show each row as stored, the service flag alone and unknown levels as INFO', async () => {
   const page = await openSheet(sites.fx, 'es', 'M-RACK');
-  const tables = await page.$$eval('#ficha-content table.code-table', (ts) => ts.map((t) => ({
-    head: [...t.querySelectorAll('thead th')].map((th) => [th.className, th.textContent]),
-    rows: [...t.querySelectorAll('tbody tr')].map((tr) => [...tr.cells].map((td) => {
-      const inner = td.querySelector('span');
-      return inner ? [inner.className, inner.getAttribute('data-ghost'), inner.textContent].filter((x) => x !== null) : td.textContent;
+  const tables = await page.$$eval('#ficha-content table.code-table', (ts) =>
+    ts.map((t) => ({
+      head: [...t.querySelectorAll('thead th')].map((th) => [th.className, th.textContent]),
+      rows: [...t.querySelectorAll('tbody tr')].map((tr) =>
+        [...tr.cells].map((td) => {
+          const inner = td.querySelector('span');
+          return inner ? [inner.className, inner.getAttribute('data-ghost'), inner.textContent].filter((x) => x !== null) : td.textContent;
+        }),
+      ),
     })),
-  })));
+  );
   const [errors, alerts] = tables;
-  assert.deepEqual(errors.head, [['code-cell', 'Código'], ['', 'Avería'], ['crit-cell', 'Criticidad'], ['svc-cell', 'Servicio']]);
+  assert.deepEqual(errors.head, [
+    ['code-cell', 'Código'],
+    ['', 'Avería'],
+    ['crit-cell', 'Criticidad'],
+    ['svc-cell', 'Servicio'],
+  ]);
   assert.deepEqual(errors.rows, [
     [['lcd amber', '88', '01'], 'Fallo crítico sin servicio', ['pill crit', 'Crítico'], ['svc-no', '—']],
     [['lcd amber', '88', '2a'], 'Grave con servicio', ['pill grave', 'Grave'], ['svc-yes', '✓ Sí']],
     [['lcd amber', '88', '7F'], 'Nivel raro', ['pill info', 'Informativo'], ['svc-no', '—']],
   ]);
-  assert.deepEqual(alerts.head, [['code-cell', 'Código'], ['', 'Aviso'], ['', 'Alarma sonora'], ['crit-cell', 'Criticidad']]);
+  assert.deepEqual(alerts.head, [
+    ['code-cell', 'Código'],
+    ['', 'Aviso'],
+    ['', 'Alarma sonora'],
+    ['crit-cell', 'Criticidad'],
+  ]);
   assert.deepEqual(alerts.rows, [
     [['lcd blink', '88', 'BL'], 'Batería baja', 'Cada 4 s', ['pill warn', 'Advertencia']],
     [['lcd blink', '88', 'OL'], 'Sobrecarga', '—', ['pill grave', 'Grave']],
@@ -172,7 +274,12 @@ test('code tables show each row as stored, the service flag alone and unknown le
 
 test('the print button prints the page', async () => {
   const page = await openSheet(sites.fx, 'es', 'M-RACK');
-  await page.evaluate(() => { window.__prints = 0; window.print = () => { window.__prints += 1; }; });
+  await page.evaluate(() => {
+    window.__prints = 0;
+    window.print = () => {
+      window.__prints += 1;
+    };
+  });
   await page.click('#ficha-content button[data-ficha-print]');
   assert.equal(await page.evaluate(() => window.__prints), 1);
   assert.equal(await page.$eval('#ficha-content button[data-ficha-print]', (b) => b.textContent), '🖨 Imprimir ficha técnica');
@@ -182,12 +289,24 @@ test('printing a diagnosis shows the result without buttons, then the sheet, not
   const page = await sites.fx.open({ lang: 'es' });
   await diagnose(page, 'M-RACK', 'error', '01');
   await page.emulateMedia({ media: 'print' });
-  const hidden = ['.topbar', '.hero', '.sidebar', '.foot', '.tabs', '#step-select', '#step-query', '#step-input', '#result-section .actions-row'];
+  const hidden = [
+    '.topbar',
+    '.hero',
+    '.sidebar',
+    '.foot',
+    '.tabs',
+    '#step-select',
+    '#step-query',
+    '#step-input',
+    '#result-section .actions-row',
+  ];
   for (const sel of hidden) assert.equal(await isShown(page, sel), false, sel);
-  const order = await page.evaluate(() => ['#result-section .result', '#ficha-content', '#notas-content', '#guia-content'].map((sel) => {
-    const r = document.querySelector(sel).getBoundingClientRect();
-    return { sel, top: r.top, height: r.height };
-  }));
+  const order = await page.evaluate(() =>
+    ['#result-section .result', '#ficha-content', '#notas-content', '#guia-content'].map((sel) => {
+      const r = document.querySelector(sel).getBoundingClientRect();
+      return { sel, top: r.top, height: r.height };
+    }),
+  );
   for (const o of order) assert.ok(o.height > 0, o.sel);
   for (let i = 1; i < order.length; i++) assert.ok(order[i].top > order[i - 1].top, order[i].sel);
 });
@@ -196,8 +315,15 @@ test('shipped sheets: front panel and sections by panel kind', async () => {
   const page = await openSheet(sites.shipped, 'es', 'OV-KBX-600');
   const SPECS = 'Especificaciones técnicas';
   const BEEP = 'Patrones de alarma acústica';
-  const ALPHA = [SPECS, 'Pantalla del SAI', BEEP, 'Códigos de error (pantalla numérica)',
-    'Alertas en pantalla LCD (código alfabético)', 'Otras indicaciones en pantalla LCD', ''];
+  const ALPHA = [
+    SPECS,
+    'Pantalla del SAI',
+    BEEP,
+    'Códigos de error (pantalla numérica)',
+    'Alertas en pantalla LCD (código alfabético)',
+    'Otras indicaciones en pantalla LCD',
+    '',
+  ];
   const ICONS = [SPECS, 'Pantalla LCD del SAI', BEEP, 'Indicadores del display LCD', ''];
   const LEDS = [SPECS, 'Panel frontal del SAI', BEEP, 'Indicadores LED del panel frontal', ''];
   const cases = [
@@ -218,6 +344,10 @@ test('shipped sheets: front panel and sections by panel kind', async () => {
     await chooseModel(page, ref);
     const secs = await sections(page);
     assert.equal(secs[1][1], panel, ref);
-    assert.deepEqual(secs.map(([title]) => title), titles, ref);
+    assert.deepEqual(
+      secs.map(([title]) => title),
+      titles,
+      ref,
+    );
   }
 });

@@ -6,22 +6,37 @@ const { createHarness } = require('./harness');
 const { RADIO, chooseModel, chooseQuery, diagnose, optionValues } = require('./drive');
 
 function enabledTypes(page) {
-  return page.evaluate((radios) => Object.entries(radios).filter(([, id]) => !document.getElementById(id).disabled).map(([t]) => t), RADIO);
+  return page.evaluate(
+    (radios) =>
+      Object.entries(radios)
+        .filter(([, id]) => !document.getElementById(id).disabled)
+        .map(([t]) => t),
+    RADIO,
+  );
 }
 
 describe('diagnosis with the shipped knowledge base', () => {
   let h;
-  before(async () => { h = await createHarness(process.env.SHIPPED_KB ? { data: process.env.SHIPPED_KB } : {}); });
+  before(async () => {
+    h = await createHarness(process.env.SHIPPED_KB ? { data: process.env.SHIPPED_KB } : {});
+  });
   after(() => h.close());
 
   test('each family offers the query types of its tables', async () => {
     const page = await h.open();
     const EABS = ['error', 'alert', 'beep', 'symptom'];
     const cases = [
-      ['OV-VF-1K-LCD-V.10', EABS], ['OV-TNS-1100-LCD-V.09', EABS], ['OV-VF-1K-SH-V.09', EABS],
-      ['OV-VF-6K-LCD-V.10', EABS], ['OV-VF3113-10K-V.10', EABS], ['OV-VF33-30K-V.10', EABS],
-      ['OV-KBX-600', ['led', 'beep', 'symptom']], ['OV-MRV-650', ['led', 'beep', 'symptom']], ['OV-MRV-900RG', ['led', 'beep', 'symptom']],
-      ['OV-MRV-850LCD', ['beep', 'symptom']], ['OV-TNS-1000SH', ['beep', 'symptom']],
+      ['OV-VF-1K-LCD-V.10', EABS],
+      ['OV-TNS-1100-LCD-V.09', EABS],
+      ['OV-VF-1K-SH-V.09', EABS],
+      ['OV-VF-6K-LCD-V.10', EABS],
+      ['OV-VF3113-10K-V.10', EABS],
+      ['OV-VF33-30K-V.10', EABS],
+      ['OV-KBX-600', ['led', 'beep', 'symptom']],
+      ['OV-MRV-650', ['led', 'beep', 'symptom']],
+      ['OV-MRV-900RG', ['led', 'beep', 'symptom']],
+      ['OV-MRV-850LCD', ['beep', 'symptom']],
+      ['OV-TNS-1000SH', ['beep', 'symptom']],
       ['OV-VF-DC', ['led', 'symptom']],
     ];
     for (const [ref, types] of cases) {
@@ -44,11 +59,14 @@ describe('diagnosis with the shipped knowledge base', () => {
     assert.deepEqual(v, { crit: true, svc: 'Requerido', banner: true });
   });
 
-  test('the battery-connection figure follows the row or the model\'s own notes', async () => {
+  test("the battery-connection figure follows the row or the model's own notes", async () => {
     const page = await h.open();
     const cases = [
-      ['OV-TNS-1100-LCD-V.09', true], ['OV-TNS-3000-LCD-V.09', true],
-      ['OV-VF-1K-RACK-V.10', true], ['OV-VF-3K-RACK-V.10', true], ['OV-VF-1K-LCD-V.10', false],
+      ['OV-TNS-1100-LCD-V.09', true],
+      ['OV-TNS-3000-LCD-V.09', true],
+      ['OV-VF-1K-RACK-V.10', true],
+      ['OV-VF-3K-RACK-V.10', true],
+      ['OV-VF-1K-LCD-V.10', false],
       ['OV-VF-1K-SH-V.09', false],
     ];
     for (const [ref, figure] of cases) {
@@ -60,7 +78,10 @@ describe('diagnosis with the shipped knowledge base', () => {
   test('LED results draw the panel of the family', async () => {
     const page = await h.open();
     // Each label carries its LED's state in words, for screen readers.
-    const cases = [['OV-MRV-650', ['Normal: encendido fijo']], ['OV-MRV-900RG', ['Normal: encendido fijo', 'Batería: apagado', 'Fallo: apagado']]];
+    const cases = [
+      ['OV-MRV-650', ['Normal: encendido fijo']],
+      ['OV-MRV-900RG', ['Normal: encendido fijo', 'Batería: apagado', 'Fallo: apagado']],
+    ];
     for (const [ref, labels] of cases) {
       await chooseModel(page, ref);
       await chooseQuery(page, 'led');

@@ -13,7 +13,9 @@ function modelGroups(page) {
 
 describe('with the shipped catalogue', () => {
   let h;
-  before(async () => { h = await createHarness(); });
+  before(async () => {
+    h = await createHarness();
+  });
   after(() => h.close());
 
   test('start-up fills the lists and shows only step 1 and the card placeholder', async () => {
@@ -44,7 +46,8 @@ describe('with the shipped catalogue', () => {
       return (await optionValues(page, '#model-select')).filter(Boolean);
     };
     const k1000 = await listed('1000');
-    for (const ref of ['OV-MRV-1000LCD', 'OV-VF-1K-RACK-V.10', 'OV-VF-10K-LCD-V.10', 'OV-VF3113-10K-V.10']) assert.ok(k1000.includes(ref), ref);
+    for (const ref of ['OV-MRV-1000LCD', 'OV-VF-1K-RACK-V.10', 'OV-VF-10K-LCD-V.10', 'OV-VF3113-10K-V.10'])
+      assert.ok(k1000.includes(ref), ref);
     assert.ok(!k1000.includes('OV-VF-6K-LCD-V.10'));
     assert.ok((await listed('25')).includes('OV-VF-DC'));
     const rack = await listed('rack');
@@ -58,7 +61,9 @@ describe('with the shipped catalogue', () => {
 
 describe('with a fixture catalogue', () => {
   let h;
-  before(async () => { h = await createHarness({ data: FIXTURE }); });
+  before(async () => {
+    h = await createHarness({ data: FIXTURE });
+  });
   after(() => h.close());
 
   test('technologies come from the models in order of first appearance; a tec without record shows its id', async () => {
@@ -81,8 +86,10 @@ describe('with a fixture catalogue', () => {
     await page.selectOption('#tech-select', 'BETA');
     assert.deepEqual(await modelGroups(page), []);
     assert.deepEqual(await optionValues(page, '#model-select'), ['', 'BX-650', 'BX-500', 'BX-400']);
-    assert.equal(await page.textContent('#filter-hint'),
-      '3 de 7 modelos mostrados · filtrados por Beta Interactiva · ● 6 con tabla de fallos documentada');
+    assert.equal(
+      await page.textContent('#filter-hint'),
+      '3 de 7 modelos mostrados · filtrados por Beta Interactiva · ● 6 con tabla de fallos documentada',
+    );
     await page.fill('#model-search', '650');
     assert.deepEqual(await optionValues(page, '#model-select'), ['', 'BX-650']);
     await page.fill('#model-search', '');
@@ -156,7 +163,10 @@ describe('with a fixture catalogue', () => {
     await chooseValue(page, '01');
     await page.click('#btn-diag');
     await page.click('.tab-btn[data-tab="info"]');
-    assert.deepEqual(await page.$$eval('.tab-panel.active, .tab-btn.active', (es) => es.map((e) => e.id || e.dataset.tab)), ['tab-btn-info', 'tab-info']);
+    assert.deepEqual(await page.$$eval('.tab-panel.active, .tab-btn.active', (es) => es.map((e) => e.id || e.dataset.tab)), [
+      'tab-btn-info',
+      'tab-info',
+    ]);
     await page.click('.topbar-tab[data-section="ayuda"]');
     assert.equal(await isShown(page, '[data-section-content="diagnostico"]'), false);
     assert.equal(await isShown(page, '#help-root'), true);

@@ -18,14 +18,17 @@ TEST(CapabilityResolver, ResolvesTheShippedGrantOfWindowMain) {
   EXPECT_EQ(main.commands, (std::vector<std::string>{"plugin:app|name", "plugin:app|version",
                                                      "plugin:opener|open_url",
                                                      "plugin:opener|reveal_item_in_dir"}));
-  EXPECT_EQ(main.url_scope, (std::vector<std::string>{"mailto:*", "tel:*", "http://*", "https://*"}));
+  EXPECT_EQ(main.url_scope,
+            (std::vector<std::string>{"mailto:*", "tel:*", "http://*", "https://*"}));
   EXPECT_TRUE(main.path_scope.empty());
 }
 
 TEST(CapabilityResolver, MergesGrantsAndStopsOnUnknownPermissions) {
-  const std::string sets = R"({"a:default": {"commands": ["plugin:a|x"], "url_scope": ["https://*"]}})";
-  const auto grants = resolve(sets, {R"({"windows": ["w"], "permissions": ["a:default"]})",
-                                     R"({"windows": ["w", "v"], "permissions": ["plugin:a|y", "a:default"]})"});
+  const std::string sets =
+      R"({"a:default": {"commands": ["plugin:a|x"], "url_scope": ["https://*"]}})";
+  const auto grants =
+      resolve(sets, {R"({"windows": ["w"], "permissions": ["a:default"]})",
+                     R"({"windows": ["w", "v"], "permissions": ["plugin:a|y", "a:default"]})"});
   EXPECT_EQ(grants.at("w").commands, (std::vector<std::string>{"plugin:a|x", "plugin:a|y"}));
   EXPECT_EQ(grants.at("w").url_scope, (std::vector<std::string>{"https://*"}));
   EXPECT_EQ(grants.at("v").commands, (std::vector<std::string>{"plugin:a|y", "plugin:a|x"}));

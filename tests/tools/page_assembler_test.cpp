@@ -23,8 +23,9 @@ class PageFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = fs::temp_directory_path() /
-            ("page_assembler_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("page_assembler_test_" +
+             std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     files_ = {
         {"page.manifest",
@@ -81,17 +82,23 @@ TEST_F(PageFixture, ReplacesEveryMarkerOnceWithoutRescanningInsertedText) {
   const std::string logo = "data:image/png;base64," + build_tools::base64("\x89PNG");
   const std::string expected =
       "<link rel=\"icon\" href=\"data:image/x-icon;base64,AAABAA==\"><style>a{}\nb{}\n</style>"
-      "<img src=\"" + logo + "\"><img src=\"" + logo + "\">"
-      "<script id=\"data\" type=\"application/json\">{\n  \"a\": \"" + webp + "\",\n  \"b\": [\"" +
-      webp + "\", \"images/x_y.png\"],\n  \"c\": \"see images/x_y.webp\",\n"
-      "  \"d\": \"images\\/x_y.webp\",\n  \"e\": \"q\\\"images/x_y.webp\",\n  \"" + webp +
+      "<img src=\"" +
+      logo + "\"><img src=\"" + logo +
+      "\">"
+      "<script id=\"data\" type=\"application/json\">{\n  \"a\": \"" +
+      webp + "\",\n  \"b\": [\"" + webp +
+      "\", \"images/x_y.png\"],\n  \"c\": \"see images/x_y.webp\",\n"
+      "  \"d\": \"images\\/x_y.webp\",\n  \"e\": \"q\\\"images/x_y.webp\",\n  \"" +
+      webp +
       "\": \"ñ\"\n}\n</script>"
-      "<script>const I18N = {\"k\": {\"es\": \"{{logo}}\"}};\nvar one = '/*{{data}}*/';\nvar two = 2;\n\n"
+      "<script>const I18N = {\"k\": {\"es\": \"{{logo}}\"}};\nvar one = '/*{{data}}*/';\nvar two = "
+      "2;\n\n"
       "</script>";
   EXPECT_EQ(page.html, expected);
   EXPECT_NE(std::find(page.inputs.begin(), page.inputs.end(), root_ / "data/images/x_y.webp"),
             page.inputs.end());
-  EXPECT_NE(std::find(page.inputs.begin(), page.inputs.end(), root_ / "js/two.js"), page.inputs.end());
+  EXPECT_NE(std::find(page.inputs.begin(), page.inputs.end(), root_ / "js/two.js"),
+            page.inputs.end());
 }
 
 // Texts that would end the data element or open a comment that swallows the page logic.
@@ -125,8 +132,12 @@ TEST_F(PageFixture, StopsOnAnyMissingOrBrokenPiece) {
        "unknown kind \"image\""},
       {"piece twice", [](auto& f) { f["page.manifest"] += "data data/kb.json\n"; },
        "second \"data\" entry"},
-      {"no scripts", [](auto& f) { f["page.manifest"] = "skeleton index.html\nfavicon a\nlogo b\n"
-                                                        "data c\nstrings d\nstyle e\n"; },
+      {"no scripts",
+       [](auto& f) {
+         f["page.manifest"] =
+             "skeleton index.html\nfavicon a\nlogo b\n"
+             "data c\nstrings d\nstyle e\n";
+       },
        "no \"script\" entry"},
       {"script end in a script", [](auto& f) { f["js/two.js"] = "x = '</SCRIPT>';"; },
        "contains \"</script\""},

@@ -63,9 +63,10 @@ std::string table_source(const std::vector<PackedAsset>& assets) {
     out += "  {\"" + key + "\", kAsset" + std::to_string(i) + ", sizeof kAsset" +
            std::to_string(i) + ", " + std::to_string(assets[i].served_size) + "u},\n";
   }
-  out += "};\n\n}  // namespace\n\n"
-         "std::span<const AssetEntry> embedded_asset_table() { return kEntries; }\n\n"
-         "}  // namespace sai\n";
+  out +=
+      "};\n\n}  // namespace\n\n"
+      "std::span<const AssetEntry> embedded_asset_table() { return kEntries; }\n\n"
+      "}  // namespace sai\n";
   return out;
 }
 

@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
   }
   try {
     std::vector<std::string> capabilities;
-    for (int i = 3; i < argc; ++i) capabilities.push_back(build_tools::read_file(argv[i], "capability file"));
+    for (int i = 3; i < argc; ++i)
+      capabilities.push_back(build_tools::read_file(argv[i], "capability file"));
     const auto grants = capability_resolver::resolve(
         build_tools::read_file(argv[1], "permission set file"), capabilities);
     build_tools::write_file(argv[2], capability_resolver::table_source(grants));

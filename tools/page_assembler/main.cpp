@@ -32,12 +32,18 @@ int main(int argc, char** argv) {
       std::cerr << "page_assembler: " << flag << " needs a value\n";
       return 2;
     }
-    if (flag == "--source") source = argv[i + 1];
-    else if (flag == "--manifest") manifest = argv[i + 1];
-    else if (flag == "--out") out = argv[i + 1];
-    else if (flag == "--fonts-out") fonts_out = argv[i + 1];
-    else if (flag == "--data") data = argv[i + 1];
-    else if (flag == "--depfile") depfile = argv[i + 1];
+    if (flag == "--source")
+      source = argv[i + 1];
+    else if (flag == "--manifest")
+      manifest = argv[i + 1];
+    else if (flag == "--out")
+      out = argv[i + 1];
+    else if (flag == "--fonts-out")
+      fonts_out = argv[i + 1];
+    else if (flag == "--data")
+      data = argv[i + 1];
+    else if (flag == "--depfile")
+      depfile = argv[i + 1];
     else {
       std::cerr << "page_assembler: unknown option " << flag << "\n";
       return 2;

@@ -73,7 +73,8 @@ std::string substitute_markers(std::string_view skeleton, std::vector<Marker>& m
 std::string data_uri(std::string_view mime, const fs::path& file, std::string_view what,
                      std::vector<fs::path>& inputs) {
   inputs.push_back(file);
-  return "data:" + std::string(mime) + ";base64," + build_tools::base64(build_tools::read_file(file, what));
+  return "data:" + std::string(mime) + ";base64," +
+         build_tools::base64(build_tools::read_file(file, what));
 }
 
 }  // namespace
@@ -93,7 +94,8 @@ std::vector<ManifestEntry> parse_manifest(std::string_view text) {
     const auto where = "page manifest line " + std::to_string(number) + ": ";
     if (!(words >> source)) throw BuildError(where + "\"" + kind + "\" has no path");
     if (words >> extra) throw BuildError(where + "unexpected \"" + extra + "\"");
-    const bool single = std::find(kSingleKinds.begin(), kSingleKinds.end(), kind) != kSingleKinds.end();
+    const bool single =
+        std::find(kSingleKinds.begin(), kSingleKinds.end(), kind) != kSingleKinds.end();
     const bool list = std::find(kListKinds.begin(), kListKinds.end(), kind) != kListKinds.end();
     if (!single && !list && kind != kFontKind)
       throw BuildError(where + "unknown kind \"" + kind + "\"");
@@ -169,7 +171,8 @@ void check_font_references(std::string_view styles, const std::vector<PageFont>&
   for (std::size_t at = styles.find("url("); at != std::string_view::npos;
        at = styles.find("url(", at + 4)) {
     std::size_t start = at + 4;
-    while (start < styles.size() && (styles[start] == ' ' || styles[start] == '\'' || styles[start] == '"'))
+    while (start < styles.size() &&
+           (styles[start] == ' ' || styles[start] == '\'' || styles[start] == '"'))
       ++start;
     if (styles.substr(start, kFontPath.size()) != kFontPath) continue;
     const std::size_t end = styles.find_first_of("'\") ", start);
@@ -225,9 +228,9 @@ AssembledPage assemble_page(const fs::path& source_dir, const fs::path& manifest
   const fs::path& listed_data = single.at("data");
   const fs::path& data_path = data_override.empty() ? listed_data : data_override;
   page.inputs.push_back(data_path);
-  std::string data = escape_markup_start(inline_pictures(
-      build_tools::read_file(data_path, "knowledge base"), listed_data.parent_path() / "images",
-      page.inputs));
+  std::string data =
+      escape_markup_start(inline_pictures(build_tools::read_file(data_path, "knowledge base"),
+                                          listed_data.parent_path() / "images", page.inputs));
 
   const fs::path& strings_path = single.at("strings");
   page.inputs.push_back(strings_path);
@@ -235,7 +238,8 @@ AssembledPage assemble_page(const fs::path& source_dir, const fs::path& manifest
   reject_script_end(strings, strings_path);
 
   std::vector<Marker> markers;
-  markers.push_back({"{{favicon}}", data_uri("image/x-icon", single.at("favicon"), "favicon", page.inputs)});
+  markers.push_back(
+      {"{{favicon}}", data_uri("image/x-icon", single.at("favicon"), "favicon", page.inputs)});
   markers.push_back({"{{logo}}", data_uri("image/png", single.at("logo"), "logo", page.inputs)});
   markers.push_back({"/*{{styles}}*/", std::move(styles)});
   markers.push_back({"/*{{data}}*/", std::move(data)});

@@ -11,7 +11,8 @@
   const MAX_MESSAGE_LENGTH = 1 << 20;
 
   function reply(id, ok, payload) {
-    const message = ok ? { type: 'sai-host:reply', id, ok: true, value: payload }
+    const message = ok
+      ? { type: 'sai-host:reply', id, ok: true, value: payload }
       : { type: 'sai-host:reply', id, ok: false, error: payload };
     window.postMessage(message, '*');
   }
@@ -32,6 +33,7 @@
     }
     handler.postMessage(text).then(
       (result) => reply(data.id, true, JSON.parse(result)),
-      (error) => reply(data.id, false, error && error.message !== undefined ? error.message : String(error)));
+      (error) => reply(data.id, false, error && error.message !== undefined ? error.message : String(error)),
+    );
   });
 })();

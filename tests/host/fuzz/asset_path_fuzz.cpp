@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const sai::AssetEntry* entry = store.resolve(path);
   if (!entry) std::abort();
   auto served = store.serve(path);
-  if (!served || served.value().key != entry->key || served.value().bytes.size() != entry->served_size)
+  if (!served || served.value().key != entry->key ||
+      served.value().bytes.size() != entry->served_size)
     std::abort();
   return 0;
 }

@@ -34,7 +34,8 @@ const sai::Application& app() {
 }
 
 constexpr std::string_view kCommands[] = {"plugin:app|name", "plugin:opener|open_url",
-                                          "plugin:opener|reveal_item_in_dir", "plugin:opener|open_path"};
+                                          "plugin:opener|reveal_item_in_dir",
+                                          "plugin:opener|open_path"};
 constexpr std::string_view kUrls[] = {"mailto:*", "tel:*", "http://*", "https://*"};
 constexpr sai::WindowPermissions kGrants[] = {{"main", kCommands, kUrls, {}}};
 

@@ -89,8 +89,8 @@ void GioOpener::show_in_file_manager(std::vector<std::string> paths, StatusSink 
     }
     g_variant_builder_add(&uris, "s", uri.get());
   }
-  auto call = std::make_unique<ShowItemsCall>(
-      ShowItemsCall{GVariantPtr(g_variant_ref_sink(g_variant_builder_end(&uris))), std::move(done)});
+  auto call = std::make_unique<ShowItemsCall>(ShowItemsCall{
+      GVariantPtr(g_variant_ref_sink(g_variant_builder_end(&uris))), std::move(done)});
   g_bus_get(G_BUS_TYPE_SESSION, nullptr, on_session_bus, call.release());
 }
 

@@ -98,9 +98,10 @@ double string_length(JSCValue* value) {
 
 // Answers one bridge call, now or when an operation that waits on the system finishes.
 ReplySink reply_sink(WebKitScriptMessageReply* reply, JSCContext* context) {
-  auto owned_reply = std::make_shared<ScriptMessageReplyPtr>(webkit_script_message_reply_ref(reply));
-  auto owned_context = std::make_shared<GObjectPtr<JSCContext>>(
-      static_cast<JSCContext*>(g_object_ref(context)));
+  auto owned_reply =
+      std::make_shared<ScriptMessageReplyPtr>(webkit_script_message_reply_ref(reply));
+  auto owned_context =
+      std::make_shared<GObjectPtr<JSCContext>>(static_cast<JSCContext*>(g_object_ref(context)));
   return [owned_reply, owned_context](Reply result) {
     if (!result) {
       webkit_script_message_reply_return_error_message(owned_reply->get(),
@@ -150,7 +151,8 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                           WebKitPolicyDecisionType type, gpointer) noexcept {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
   auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
-  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(navigation);
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   if (uri && g_str_has_prefix(uri, "file:")) {
     log(LogLevel::kInfo, std::string("file dropped on the window: ") + uri);
@@ -161,9 +163,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
 }
 
 // The host never opens a second window.
-GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) noexcept {
-  return nullptr;
-}
+GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) noexcept { return nullptr; }
 
 void on_view_close(WebKitWebView*, gpointer data) noexcept {
   gtk_widget_destroy(GTK_WIDGET(static_cast<WindowState*>(data)->window));
@@ -186,15 +186,15 @@ WebKitUserContentManager* make_content_manager(const AppContext& context, Window
   const char* allow[] = {pattern.c_str(), nullptr};
   for (auto source : context.page_scripts) {
     const std::string text(source);
-    const UserScriptPtr script(webkit_user_script_new(
-        text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-        allow, nullptr));
+    const UserScriptPtr script(
+        webkit_user_script_new(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr));
     webkit_user_content_manager_add_script(manager, script.get());
   }
   const std::string relay(context.bridge_relay);
   const UserScriptPtr script(webkit_user_script_new_for_world(
-      relay.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-      kBridgeWorld, allow, nullptr));
+      relay.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld, allow, nullptr));
   webkit_user_content_manager_add_script(manager, script.get());
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, kBridgeHandler,
                                                                          kBridgeWorld);
@@ -263,7 +263,8 @@ std::optional<ShellFailure> open_window(ShellState& shell, WebKitWebContext* web
                                         const WindowConfig& config, PendingDocument document,
                                         std::vector<std::unique_ptr<WindowState>>& windows) {
   const AppContext& context = *shell.context;
-  auto state = std::make_unique<WindowState>(WindowState{&shell, &config, nullptr, nullptr, CrashLoopGuard()});
+  auto state = std::make_unique<WindowState>(
+      WindowState{&shell, &config, nullptr, nullptr, CrashLoopGuard()});
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   state->window = GTK_WINDOW(window);
@@ -290,9 +291,11 @@ std::optional<ShellFailure> open_window(ShellState& shell, WebKitWebContext* web
   // The page is one static document with a few small CSS animations: software rendering draws
   // it as well, and without compositing layers on a GL context the web process needs about
   // 60 MB less (scripts/bench under Xvfb: the tree's PSS went from 302 to 221 MiB).
-  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  webkit_settings_set_hardware_acceleration_policy(settings,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-  if (!config.zoom_hotkeys) g_signal_connect(view, "notify::zoom-level", G_CALLBACK(on_zoom_changed), nullptr);
+  if (!config.zoom_hotkeys)
+    g_signal_connect(view, "notify::zoom-level", G_CALLBACK(on_zoom_changed), nullptr);
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
@@ -317,7 +320,8 @@ std::optional<ShellFailure> GtkShell::run(const Application& app, const AppConte
   // Before any other thread runs: setenv beside a thread that reads the environment is a race.
   apply_startup_environment();
   std::vector<PendingDocument> documents;
-  for (const auto& config : context.config->windows) documents.push_back(start_serving(context, config));
+  for (const auto& config : context.config->windows)
+    documents.push_back(start_serving(context, config));
   g_log_set_handler(nullptr, G_LOG_LEVEL_WARNING, on_default_domain_warning, nullptr);
   const bool opened = gtk_init_check(nullptr, nullptr);
   if (!opened) {
