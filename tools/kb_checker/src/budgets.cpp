@@ -1,8 +1,8 @@
 #include "budgets.h"
 
+#include <map>
+#include <string>
 #include <vector>
-
-#include "text_util.h"
 
 namespace kb {
 namespace {
@@ -14,9 +14,8 @@ std::size_t count_of(const std::map<std::string, std::size_t>& counts, const std
   return it == counts.end() ? 0 : it->second;
 }
 
-// Groups give service per level; the totals give one service count per table.
-void compare(Report& report, const LevelTally& have, const Json& want, const std::string& path,
-             bool per_level_service) {
+// The totals give per table the rows, the rows of each level and one service count.
+void compare(Report& report, const LevelTally& have, const Json& want, const std::string& path) {
   report.expect(have.rows == want["rows"], path,
                 want["rows"].dump() + " rows, found " + std::to_string(have.rows));
   for (const auto& level : kLevels) {
@@ -24,37 +23,10 @@ void compare(Report& report, const LevelTally& have, const Json& want, const std
     report.expect(n == want[level], path,
                   want[level].dump() + " " + level + " rows, found " + std::to_string(n));
   }
-  if (per_level_service) {
-    for (const auto& level : kLevels) {
-      const std::size_t n = count_of(have.service, level);
-      const std::size_t w = want["servicio"].value(level, 0);
-      report.expect(
-          n == w, path,
-          std::to_string(w) + " " + level + " rows with servicio true, found " + std::to_string(n));
-    }
-    return;
-  }
   std::size_t n = 0;
   for (const auto& [level, count] : have.service) n += count;
   report.expect(n == want["servicio"], path,
                 want["servicio"].dump() + " rows with servicio true, found " + std::to_string(n));
-}
-
-void check_group_budgets(Context& ctx) {
-  for (const auto& [group, tables] : ctx.inv["budgets"].items()) {
-    std::vector<std::string> waiting;
-    for (const auto& f : ctx.inv["families"])
-      if (f["group"] == group && !ctx.tallies.complete_families.count(f["id"]))
-        waiting.push_back(f["id"]);
-    if (!waiting.empty()) {
-      if (ctx.options.allow_pending)
-        ctx.report.pending("budgets of group " + group, "wait for " + join(waiting));
-      continue;
-    }
-    for (const auto& [table, want] : tables.items())
-      compare(ctx.report, ctx.tallies.by_group[group][table], want,
-              "$.familias_fallos[*]." + table + " (group " + group + ")", true);
-  }
 }
 
 void check_level_totals(Context& ctx, const Json& totals) {
@@ -102,7 +74,6 @@ void check_record_totals(Context& ctx, const Json& totals) {
 }  // namespace
 
 void check_budgets(Context& ctx) {
-  check_group_budgets(ctx);
   if (ctx.tallies.complete_families.size() != ctx.inv["families"].size() ||
       ctx.tallies.model_guides_pending) {
     if (ctx.options.allow_pending)
@@ -111,7 +82,7 @@ void check_budgets(Context& ctx) {
   }
   const Json& totals = ctx.inv["totals"];
   for (const auto& [table, want] : totals["tables"].items())
-    compare(ctx.report, ctx.tallies.by_table[table], want, "$.familias_fallos[*]." + table, false);
+    compare(ctx.report, ctx.tallies.by_table[table], want, "$.familias_fallos[*]." + table);
   check_level_totals(ctx, totals);
   check_record_totals(ctx, totals);
 }

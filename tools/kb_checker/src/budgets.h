@@ -1,5 +1,5 @@
-// Severity and service budgets: per content group once its families are complete, and the
-// totals (levels, service combinations, counts of lesser records) once every family is.
+// Severity and service budgets: the totals (rows, levels and service per table, service
+// combinations over every table, counts of lesser records) once every family is complete.
 #pragma once
 
 #include "context.h"

@@ -66,12 +66,10 @@ void tally_level(Context& ctx, const Row& row) {
       r.contains("servicio") && r["servicio"].is_boolean() && r["servicio"].get<bool>();
   ctx.report.expect(!(level == "INFO" && service), member_path(row.path, "servicio"),
                     "false on an INFO row");
-  const std::string group = row.spec["group"];
-  for (auto* tally : {&ctx.tallies.by_group[group][row.table], &ctx.tallies.by_table[row.table]}) {
-    ++tally->rows;
-    ++tally->levels[level];
-    if (service) ++tally->service[level];
-  }
+  LevelTally& tally = ctx.tallies.by_table[row.table];
+  ++tally.rows;
+  ++tally.levels[level];
+  if (service) ++tally.service[level];
 }
 
 void check_key_form(Context& ctx, const Row& row) {

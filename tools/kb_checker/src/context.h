@@ -35,7 +35,6 @@ struct LevelTally {
 struct Tallies {
   std::set<std::string> complete_families;  // carry every content table
   bool model_guides_pending = false;
-  std::map<std::string, std::map<std::string, LevelTally>> by_group;  // group -> table
   std::map<std::string, LevelTally> by_table;
   std::size_t interleaved_scenarios = 0;
   std::size_t guide_steps = 0;

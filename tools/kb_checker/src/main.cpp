@@ -24,8 +24,10 @@ either end or empty strings) and the shipped inventory held in this tool
 (ids and keys in stored order, counts per family and table, the rows that
 must stand exactly, picture sizes and alpha read from the WebP files that
 the picture fields name under <images-dir>, guide step titles, installer
-notes per owner), then the severity and service budgets per content group
-and the totals once every family carries its tables.
+notes per owner), then, once every family carries its tables, the severity
+and service totals: per table the rows, the rows of each level and those
+with service, and over every table the rows of each level, CRITICO rows
+without service and WARN and GRAVE rows with service.
 
 Picture fields may hold "images/<name>.webp" (read from <images-dir>) or a
 "data:image/webp;base64," URI (decoded in place).
