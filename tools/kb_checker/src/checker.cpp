@@ -1,10 +1,10 @@
-#include "terminology.h"
 #include "checker.h"
 
 #include "budgets.h"
 #include "catalogue.h"
 #include "content.h"
 #include "pictures.h"
+#include "terminology.h"
 #include "text_format.h"
 
 namespace kb {

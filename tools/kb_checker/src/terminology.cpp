@@ -16,13 +16,15 @@ char32_t decode_at(std::string_view s, std::size_t at) {
   const std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
   if (len == 0 || at + len > s.size()) return 0;
   char32_t cp = b & (0x3F >> (len - 1));
-  for (std::size_t i = 1; i < len; ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[at + i]) & 0x3F);
+  for (std::size_t i = 1; i < len; ++i)
+    cp = (cp << 6) | (static_cast<unsigned char>(s[at + i]) & 0x3F);
   return cp;
 }
 
 bool is_letter(char32_t c) {
   if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-  // Latin-1 Supplement and Latin Extended-A/B letters, without the multiplication and division signs.
+  // Latin-1 Supplement and Latin Extended-A/B letters, without the multiplication and division
+  // signs.
   return c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7;
 }
 
@@ -49,7 +51,8 @@ std::string without_tags(std::string_view s) {
   return out;
 }
 
-void check_text(Context& ctx, const std::string& text, const std::string& lang, const std::string& path) {
+void check_text(Context& ctx, const std::string& text, const std::string& lang,
+                const std::string& path) {
   const Json& terms = *ctx.options.terminology;
   if (terms.contains("exempt") && terms["exempt"].is_array()) {
     for (const auto& e : terms["exempt"])
@@ -62,8 +65,8 @@ void check_text(Context& ctx, const std::string& text, const std::string& lang, 
       const std::string v = variant.get<std::string>();
       const bool ok = find_whole_word(text, v) == std::string_view::npos;
       ctx.report.expect(ok, path,
-                        dq(term.value(lang, std::string())) + " (" + term.value("concept", std::string()) +
-                            "), found " + dq(v));
+                        dq(term.value(lang, std::string())) + " (" +
+                            term.value("concept", std::string()) + "), found " + dq(v));
     }
   }
 }
@@ -94,12 +97,14 @@ void check_strings(Context& ctx, const Json& strings) {
   for (const auto& [key, entry] : strings.items()) {
     bool exempt = false;
     if (terms.contains("exempt_keys") && terms["exempt_keys"].is_array()) {
-      for (const auto& k : terms["exempt_keys"]) exempt = exempt || (k.is_string() && k.get<std::string>() == key);
+      for (const auto& k : terms["exempt_keys"])
+        exempt = exempt || (k.is_string() && k.get<std::string>() == key);
     }
     if (exempt || !entry.is_object()) continue;
     for (const auto& [lang, text] : entry.items()) {
       if (text.is_string())
-        check_text(ctx, without_tags(text.get<std::string>()), lang, member_path(member_path("I18N", key), lang));
+        check_text(ctx, without_tags(text.get<std::string>()), lang,
+                   member_path(member_path("I18N", key), lang));
     }
   }
 }
@@ -108,7 +113,8 @@ void check_strings(Context& ctx, const Json& strings) {
 
 std::size_t find_whole_word(std::string_view text, std::string_view variant) {
   if (variant.empty()) return std::string_view::npos;
-  for (std::size_t at = text.find(variant); at != std::string_view::npos; at = text.find(variant, at + 1)) {
+  for (std::size_t at = text.find(variant); at != std::string_view::npos;
+       at = text.find(variant, at + 1)) {
     if (!letter_before(text, at) && !letter_after(text, at + variant.size())) return at;
   }
   return std::string_view::npos;
@@ -117,11 +123,13 @@ std::size_t find_whole_word(std::string_view text, std::string_view variant) {
 void check_terminology(Context& ctx) {
   const Json* terms = ctx.options.terminology;
   if (!terms) return;
-  if (!ctx.report.expect(terms->is_object() && terms->contains("terms") && (*terms)["terms"].is_array(),
-                         "terminology", "an object with a \"terms\" list"))
+  if (!ctx.report.expect(
+          terms->is_object() && terms->contains("terms") && (*terms)["terms"].is_array(),
+          "terminology", "an object with a \"terms\" list"))
     return;
   walk(ctx, ctx.doc, "es", "$");
-  if (ctx.options.strings && ctx.options.strings->is_object()) check_strings(ctx, *ctx.options.strings);
+  if (ctx.options.strings && ctx.options.strings->is_object())
+    check_strings(ctx, *ctx.options.strings);
 }
 
 }  // namespace kb
