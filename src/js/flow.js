@@ -135,6 +135,8 @@ function onDiagnose() {
     renderNoMatch();
     announce(t('a11y.no_match'));
   }
+  // Every change is made before the one scroll and focus, so the page is laid out once.
+  $('#result-section').scrollIntoView({ behavior: 'smooth', block: 'start' });
   const heading = $('#result-title');
   if (heading) heading.focus({ preventScroll: true });
 }

@@ -48,9 +48,15 @@ function clearRecent() {
   renderRecent();
 }
 
+// One formatter per locale: building one costs more than the whole list.
+const RECENT_TIME_FORMATS = {};
+
 function recentTime(at) {
   const locale = DATE_LOCALES[currentLang()] || 'es-ES';
-  return new Date(at).toLocaleString(locale, { day: 'numeric', month: 'short', hour: '2-digit', minute: '2-digit' });
+  const format =
+    RECENT_TIME_FORMATS[locale] ||
+    (RECENT_TIME_FORMATS[locale] = new Intl.DateTimeFormat(locale, { day: 'numeric', month: 'short', hour: '2-digit', minute: '2-digit' }));
+  return format.format(new Date(at));
 }
 
 function recentItem(entry, index) {

@@ -75,6 +75,8 @@ function resultBody(row, sev, svc) {
   ];
 }
 
+// Draws the result; bringing it into view is the diagnosis's own step (a language switch redraws
+// it and leaves the reader where they are).
 function renderResult(row) {
   const sev = sevOf(row.criticidad);
   const section = $('#result-section');
@@ -90,7 +92,6 @@ function renderResult(row) {
     $('#step-select').scrollIntoView({ behavior: 'smooth', block: 'start' });
     focusOpenStep();
   });
-  section.scrollIntoView({ behavior: 'smooth', block: 'start' });
 }
 
 function renderNoMatch() {
@@ -99,5 +100,4 @@ function renderNoMatch() {
     section,
     html`<div class="panel result"><div class="result-hero info"><span class="sev-badge"><span class="dot"></span>${t('res.no_match.badge')}</span><h2 class="result-title" id="result-title" tabindex="-1">${t('res.no_match.title')}</h2></div><div class="result-body"><p class="res-no-match">${t('res.no_match.body')}</p><div class="service-banner"><div class="icon">☎</div><div><strong>${t('res.no_match.svc_h')}</strong><p>${t('res.no_match.svc_p')}</p></div></div></div></div>`,
   );
-  section.scrollIntoView({ behavior: 'smooth', block: 'start' });
 }
