@@ -1,7 +1,8 @@
 // The keyboard walk in WebKitGTK at the default window, with real key presses (xdotool into the
 // window): every stop shows a focus ring of at least 2 px and lies inside the view, clear of the top
 // bar while it sticks; a diagnosis moves focus to the result and announces it, a reset returns
-// focus to the open step, and tab rows move with the arrow keys.
+// focus to the open step, tab rows (inner, section, help) move with the arrow keys, and a
+// language button is pressed by keyboard.
 // Run under xvfb-run, after the build (scripts/test does both).
 const { test, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -51,8 +52,13 @@ test('the keyboard walk at the default window: focus visible, in view, moved and
       }
       throw new Error(`not reached by Tab: ${what}`);
     };
+    // Some controls ease their look in over 0.18 s ("transition: all"): read the ring once it has.
     const check = async (what) => {
-      const f = await host.eval(FOCUS_BOX);
+      let f = await host.eval(FOCUS_BOX);
+      for (let i = 0; i < 10 && !f.outline; i++) {
+        await sleep(50);
+        f = await host.eval(FOCUS_BOX);
+      }
       assert.ok(f.outline, `${what}: focus ring: ${JSON.stringify(f)}`);
       assert.ok(f.top >= f.barBottom - 1 && f.bottom <= f.viewport + 1, `${what}: ${JSON.stringify(f)}`);
     };
@@ -89,6 +95,14 @@ test('the keyboard walk at the default window: focus visible, in view, moved and
     await check('inner tab');
     key('Home');
     await until("document.activeElement.dataset.tab === 'diag'", 'Home');
+    await host.eval('document.querySelector(\'.topbar-tab[data-section="diagnostico"]\').focus(); return null;');
+    key('Right');
+    await until("document.querySelector('#help-root .help-section')?.getClientRects().length", 'the help by the arrow key');
+    await tabTo("document.activeElement.dataset.helpTab === 'intro'", 'help tabs');
+    await check('help tab reached by Tab');
+    key('End');
+    await until("document.activeElement.dataset.helpTab === 'faq'", 'End along the help tabs');
+    await check('help tab');
     await host.eval('document.querySelector(\'.lang-btn[data-lang="pt"]\').focus(); return null;');
     key('Return');
     await until("document.getElementById('announcer').textContent === 'Idioma: português'", 'the language announced');
