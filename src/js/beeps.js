@@ -93,20 +93,21 @@ function beepAudioContext() {
   return beepContext;
 }
 
-// 'running', 'refused' (the engine said no) or 'late' (no answer within the wait).
+// first: 'running', 'refused' (the engine said no) or 'late' (no answer within the wait);
+// settled: the engine's own answer, 'running' or 'refused', whenever it comes.
 function audioRunning(ctx) {
-  if (ctx.state === 'running') return Promise.resolve('running');
-  const gaveUp = new Promise((resolve) => setTimeout(() => resolve('late'), BEEP_RESUME_WAIT_MS));
-  let resumed;
+  if (ctx.state === 'running') return { first: Promise.resolve('running'), settled: Promise.resolve('running') };
+  let settled;
   try {
-    resumed = Promise.resolve(ctx.resume()).then(
+    settled = Promise.resolve(ctx.resume()).then(
       () => (ctx.state === 'running' ? 'running' : 'refused'),
       () => 'refused',
     );
   } catch {
-    resumed = Promise.resolve('refused');
+    settled = Promise.resolve('refused');
   }
-  return Promise.race([resumed, gaveUp]);
+  const gaveUp = new Promise((resolve) => setTimeout(() => resolve('late'), BEEP_RESUME_WAIT_MS));
+  return { first: Promise.race([settled, gaveUp]), settled };
 }
 
 function reducedMotion() {
@@ -144,6 +145,18 @@ function showNoAudio() {
     b.setAttribute('aria-disabled', 'true');
     b.setAttribute('aria-label', t('beep.no_audio') + ': ' + title);
     setMarkup(b, beepButtonInner(t('beep.no_audio')));
+  });
+}
+
+// The buttons as they were before a slow start said there was no audio.
+function showAudioAgain() {
+  $$('.beep-play.no-audio').forEach((b) => {
+    const title = b.getAttribute('data-beep-title') || '';
+    b.classList.remove('no-audio');
+    b.removeAttribute('aria-disabled');
+    b.setAttribute('aria-pressed', 'false');
+    b.setAttribute('aria-label', t('beep.play') + ': ' + title);
+    setMarkup(b, beepButtonInner(t('beep.play')));
   });
 }
 
@@ -193,8 +206,23 @@ async function startBeep(button, cadencia) {
   beepSession = session;
   markBeepButton(button, true);
   const ctx = beepAudioContext();
-  const outcome = ctx ? await audioRunning(ctx) : 'refused';
+  const answer = ctx ? audioRunning(ctx) : null;
+  let outcome = answer ? await answer.first : 'refused';
   if (beepSession !== session) return;
+  if (outcome === 'late') {
+    // A slow engine: say so meanwhile, and play when it answers unless something else was asked.
+    showNoAudio();
+    outcome = await answer.settled;
+    if (beepSession !== session) return;
+    if (!button.isConnected) {
+      beepSession = null;
+      return;
+    }
+    if (outcome === 'running') {
+      showAudioAgain();
+      markBeepButton(button, true);
+    }
+  }
   if (outcome !== 'running') {
     beepSession = null;
     if (outcome === 'refused') beepAudioMissing = true;
