@@ -350,7 +350,7 @@ describe('beep cadences', () => {
         window.toneSpy.push({ ended: false });
         return make.call(this);
       };
-      // The engine answers the first resume 6 s late (past the page's 5 s wait), then runs.
+      // The engine answers a resume only when the test says so, long after the page's 5 s wait.
       window.AudioContext = class extends AudioContext {
         constructor(...args) {
           super(...args);
@@ -360,7 +360,9 @@ describe('beep cadences', () => {
           return this.slow ? 'suspended' : super.state;
         }
         resume() {
-          return new Promise((resolve) => setTimeout(resolve, 6000)).then(() => {
+          return new Promise((resolve) => {
+            window.answerAudio = resolve;
+          }).then(() => {
             this.slow = false;
             return super.resume();
           });
@@ -369,9 +371,10 @@ describe('beep cadences', () => {
     });
     await openSheet(page, SH);
     await card(page, 'bat').click();
-    await page.waitForFunction(() => document.querySelectorAll('.beep-play.no-audio').length === 5, null, { timeout: 15000 });
+    await page.waitForFunction(() => document.querySelectorAll('.beep-play.no-audio').length === 5, null, { timeout: 30000 });
     assert.equal(await page.evaluate(() => window.toneSpy.length), 0);
-    await page.waitForFunction(() => window.toneSpy.length === 1, null, { timeout: 15000 });
+    await page.evaluate(() => window.answerAudio());
+    await page.waitForFunction(() => window.toneSpy.length === 1, null, { timeout: 30000 });
     assert.deepEqual(await page.$$eval('.beep-card .beep-play.no-audio', (bs) => bs.length), 0);
     assert.deepEqual(await pressed(page), ['p-bat']);
     assert.equal(await card(page, 'bat').textContent(), 'Escuchar');
