@@ -80,7 +80,8 @@ test('sections follow the panel kind and the tables the family has', async () =>
   }
   await chooseModel(page, '');
   await page.click('.lang-btn[data-lang="en"]');
-  assert.equal(await page.$eval('#ficha-content', (e) => e.innerHTML), '');
+  // A hidden part catches up once the page is idle after the switch.
+  await page.waitForFunction(() => document.getElementById('ficha-content').innerHTML === '');
   assert.deepEqual(page.pageErrors, []);
 });
 
