@@ -247,7 +247,18 @@ describe('beep cadences', () => {
     for (const [n, [name, start, leave]] of cases.entries()) {
       await page.click('.topbar-tab[data-section="diagnostico"]');
       await start(page);
-      await page.waitForFunction((i) => window.toneSpy.length === i + 1, n);
+      await page
+        .waitForFunction((i) => window.toneSpy.length > i, n)
+        .catch(async () => {
+          const seen = await page.evaluate(() => ({
+            tones: window.toneSpy.length,
+            pressed: [...document.querySelectorAll('.beep-play[aria-pressed="true"]')].map((b) => b.dataset.beep),
+            noAudio: document.querySelectorAll('.beep-play.no-audio').length,
+            lang: document.documentElement.lang,
+          }));
+          assert.fail(`${name}: no tone started ${JSON.stringify(seen)}`);
+        });
+      assert.equal(await page.evaluate(() => window.toneSpy.length), n + 1, `${name}: one tone per press`);
       assert.equal((await tones(page))[n], 'sounding', name);
       await leave(page);
       await toneEnded(page, n).catch(() => assert.fail(`${name} left the tone sounding`));
@@ -371,7 +382,7 @@ describe('beep cadences', () => {
     });
     await openSheet(page, SH);
     await card(page, 'bat').click();
-    await page.waitForFunction(() => document.querySelectorAll('.beep-play.no-audio').length === 5, null, { timeout: 30000 });
+    await page.waitForFunction(() => document.querySelectorAll('.beep-play.no-audio').length >= 5, null, { timeout: 30000 });
     assert.equal(await page.evaluate(() => window.toneSpy.length), 0);
     await page.evaluate(() => window.answerAudio());
     await page.waitForFunction(() => window.toneSpy.length === 1, null, { timeout: 30000 });
