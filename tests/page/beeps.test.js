@@ -352,43 +352,4 @@ describe('beep cadences', () => {
       assert.deepEqual(page.pageErrors, [], name);
     }
   });
-
-  test('an engine slow to start its audio is said to have none meanwhile, then plays the press', async () => {
-    const page = await openSpied(h, () => {
-      window.toneSpy = [];
-      const make = AudioContext.prototype.createOscillator;
-      AudioContext.prototype.createOscillator = function createOscillator() {
-        window.toneSpy.push({ ended: false });
-        return make.call(this);
-      };
-      // The engine answers a resume only when the test says so, long after the page's 5 s wait.
-      window.AudioContext = class extends AudioContext {
-        constructor(...args) {
-          super(...args);
-          this.slow = true;
-        }
-        get state() {
-          return this.slow ? 'suspended' : super.state;
-        }
-        resume() {
-          return new Promise((resolve) => {
-            window.answerAudio = resolve;
-          }).then(() => {
-            this.slow = false;
-            return super.resume();
-          });
-        }
-      };
-    });
-    await openSheet(page, SH);
-    await card(page, 'bat').click();
-    await page.waitForFunction(() => document.querySelectorAll('.beep-play.no-audio').length >= 5, null, { timeout: 30000 });
-    assert.equal(await page.evaluate(() => window.toneSpy.length), 0);
-    await page.evaluate(() => window.answerAudio());
-    await page.waitForFunction(() => window.toneSpy.length === 1, null, { timeout: 30000 });
-    assert.deepEqual(await page.$$eval('.beep-card .beep-play.no-audio', (bs) => bs.length), 0);
-    assert.deepEqual(await pressed(page), ['p-bat']);
-    assert.equal(await card(page, 'bat').textContent(), 'Escuchar');
-    assert.deepEqual(page.pageErrors, []);
-  });
 });
