@@ -254,7 +254,17 @@ function startHarness(profile, extraEnv = {}, { args = [] } = {}) {
   return harness;
 }
 
+// Polls a page expression until it is truthy: key presses reach the page asynchronously.
+async function pageUntil(host, expr, what) {
+  for (let i = 0; i < 50; i++) {
+    if (await host.eval(`return !!(${expr});`)) return;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+
 module.exports = {
+  pageUntil,
   BUILD,
   ROOT,
   EXECUTABLE,

@@ -7,7 +7,7 @@
 const { test, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { setTimeout: sleep } = require('node:timers/promises');
-const { makeProfile, removeProfile, startHarness, findWindow, x } = require('./engine');
+const { makeProfile, removeProfile, startHarness, findWindow, x, pageUntil } = require('./engine');
 
 const profile = makeProfile();
 after(() => removeProfile(profile));
@@ -34,13 +34,7 @@ test('the keyboard walk at the default window: focus visible, in view, moved and
     const key = (...names) => {
       for (const name of names) x('xdotool', ['key', '--window', id, '--clearmodifiers', name]);
     };
-    const until = async (expr, what) => {
-      for (let i = 0; i < 50; i++) {
-        if (await host.eval(`return !!(${expr});`)) return;
-        await sleep(100);
-      }
-      throw new Error(`timed out waiting for ${what}`);
-    };
+    const until = (expr, what) => pageUntil(host, expr, what);
     // Tab until the predicate holds, one real key press at a time: each press is waited for
     // (focus leaves the element it was on) before the next, so no press overtakes a check.
     const tabTo = async (expr, what) => {

@@ -4,8 +4,7 @@
 // Run under xvfb-run, after the build (scripts/test does both).
 const { test, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { setTimeout: sleep } = require('node:timers/promises');
-const { makeProfile, removeProfile, startHarness, findWindow, x } = require('./engine');
+const { makeProfile, removeProfile, startHarness, findWindow, x, pageUntil } = require('./engine');
 
 const profile = makeProfile();
 after(() => removeProfile(profile));
@@ -14,14 +13,7 @@ function keys(id, ...names) {
   for (const name of names) x('xdotool', ['key', '--window', id, '--clearmodifiers', name]);
 }
 
-// Polls a page expression until it is truthy: key presses reach the page asynchronously.
-async function until(host, expr, what) {
-  for (let i = 0; i < 50; i++) {
-    if (await host.eval(`return !!(${expr});`)) return;
-    await sleep(100);
-  }
-  throw new Error(`timed out waiting for ${what}`);
-}
+const until = pageUntil;
 
 const COMBO = `return (() => {
   const input = document.getElementById('search-input');
