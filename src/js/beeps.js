@@ -110,10 +110,6 @@ function audioRunning(ctx) {
   return { first: Promise.race([settled, gaveUp]), settled };
 }
 
-function reducedMotion() {
-  return typeof window.matchMedia === 'function' && window.matchMedia('(prefers-reduced-motion: reduce)').matches;
-}
-
 // The dot follows the stretches; under reduced motion the pressed style alone shows the play.
 function pulseBeepButton(button, segments, delayMs) {
   const dot = button.querySelector('.beep-pulse');

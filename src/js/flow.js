@@ -91,7 +91,7 @@ function switchSection(name) {
     s.hidden = s.getAttribute('data-section-content') !== name;
   });
   renderStaleShown();
-  window.scrollTo({ top: 0, behavior: 'smooth' });
+  window.scrollTo({ top: 0, behavior: scrollMotion() });
 }
 
 function onModelChange() {
@@ -110,7 +110,7 @@ function onModelChange() {
         view.render();
       }
     }
-    tabs.scrollIntoView({ behavior: 'smooth', block: 'nearest' });
+    tabs.scrollIntoView({ behavior: scrollMotion(), block: 'nearest' });
   } else {
     tabs.style.display = 'none';
   }
@@ -136,16 +136,29 @@ function onDiagnose() {
     announce(t('a11y.no_match'));
   }
   // Every change is made before the one scroll and focus, so the page is laid out once.
-  $('#result-section').scrollIntoView({ behavior: 'smooth', block: 'start' });
+  $('#result-section').scrollIntoView({ behavior: scrollMotion(), block: 'start' });
   const heading = $('#result-title');
-  if (heading) heading.focus({ preventScroll: true });
+  if (heading) focusInPlace(heading);
+}
+
+let focusingInPlace = false;
+
+// Focus for an element the page is already scrolling to: the focus handler below must leave the
+// scroll alone, or it would cut the glide short with the element at the bottom of the window.
+function focusInPlace(el) {
+  focusingInPlace = true;
+  try {
+    el.focus({ preventScroll: true });
+  } finally {
+    focusingInPlace = false;
+  }
 }
 
 // Keeps the focused control clear of the sticky top bar, in engines whose focus scrolling
 // ignores scroll-padding.
 function keepFocusInView(ev) {
   const bar = $('.topbar');
-  if (!bar || getComputedStyle(bar).position !== 'sticky' || ev.target === document.body) return;
+  if (focusingInPlace || !bar || getComputedStyle(bar).position !== 'sticky' || ev.target === document.body) return;
   const barBottom = bar.getBoundingClientRect().bottom;
   const box = ev.target.getBoundingClientRect();
   if (box.top < barBottom + 8) window.scrollBy(0, box.top - barBottom - 16);

@@ -90,3 +90,12 @@ function markTab(button, on) {
 function isNonEmptyList(v) {
   return Array.isArray(v) && v.length > 0;
 }
+
+function reducedMotion() {
+  return typeof window.matchMedia === 'function' && window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+}
+
+// How the page scrolls to what it shows: glides, unless the user asked for less motion.
+function scrollMotion() {
+  return reducedMotion() ? 'auto' : 'smooth';
+}

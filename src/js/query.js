@@ -62,7 +62,7 @@ function onQueryTypeChange(ev) {
   populateValues();
   const step3 = $('#step-input');
   step3.style.display = '';
-  step3.scrollIntoView({ behavior: 'smooth', block: 'nearest' });
+  step3.scrollIntoView({ behavior: scrollMotion(), block: 'nearest' });
   updateStepStates();
 }
 

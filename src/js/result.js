@@ -89,7 +89,7 @@ function renderResult(row) {
   $('#btn-copy').addEventListener('click', copyReport);
   $('#btn-new').addEventListener('click', () => {
     resetDiagnosis();
-    $('#step-select').scrollIntoView({ behavior: 'smooth', block: 'start' });
+    $('#step-select').scrollIntoView({ behavior: scrollMotion(), block: 'start' });
     focusOpenStep();
   });
 }

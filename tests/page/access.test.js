@@ -4,7 +4,7 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
 const { createHarness, ROOT } = require('./harness');
-const { chooseModel, diagnose } = require('./drive');
+const { chooseModel, chooseQuery, chooseValue, diagnose, scrollSettled } = require('./drive');
 
 const AXE = path.join(ROOT, 'node_modules', 'axe-core', 'axe.min.js');
 const AXE_TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'];
@@ -174,6 +174,28 @@ test('the top bar stops sticking on a short window and scroll targets stop below
   assert.ok(pad >= bar, `scroll-padding-top ${pad} under a bar of ${bar}`);
 });
 
+test('the top bar keeps its controls and texts apart at every width and in every language', async () => {
+  const parts = ['.orvane-logo', '.product-title', '.product-subtitle', '.search-field', '.topbar-status > span:last-child'];
+  parts.push('.text-size', '.lang-selector', '#section-tab-diagnostico', '#section-tab-ayuda');
+  for (const width of [800, 1024, 1100, 1240, 1280, 1920]) {
+    const page = await h.open({ lang: 'es', width, height: 900 });
+    for (const lang of LANGS) {
+      await page.click(`.lang-btn[data-lang="${lang}"]`);
+      const clashes = await page.evaluate((sels) => {
+        const boxes = sels.map((s) => [s, document.querySelector(s).getBoundingClientRect()]);
+        const out = [];
+        boxes.forEach(([a, r], i) =>
+          boxes.slice(i + 1).forEach(([b, q]) => {
+            if (r.left < q.right && q.left < r.right && r.top < q.bottom && q.top < r.bottom) out.push(`${a} / ${b}`);
+          }),
+        );
+        return out;
+      }, parts);
+      assert.deepEqual(clashes, [], `${width}px, ${lang}`);
+    }
+  }
+});
+
 test('under reduced motion nothing animates and blinking parts say so in words', async () => {
   const page = await h.open({ lang: 'en', width: 1280, height: 900 });
   await page.emulateMedia({ reducedMotion: 'reduce' });
@@ -185,6 +207,33 @@ test('under reduced motion nothing animates and blinking parts say so in words',
     opacity: getComputedStyle(document.querySelector('.result-hero .lcd')).opacity,
   }));
   assert.deepEqual(seen, { running: 0, word: true, text: 'blinking', opacity: '1' });
+});
+
+test('the page takes the result to the top of the window, gliding or, under reduced motion, at once', async () => {
+  for (const [motion, jumps] of [
+    ['no-preference', false],
+    ['reduce', true],
+  ]) {
+    const page = await h.open({ lang: 'en', width: 1280, height: 900 });
+    await page.emulateMedia({ reducedMotion: motion });
+    await chooseModel(page, 'OV-VF3113-10K-V.10');
+    await chooseQuery(page, 'error');
+    await chooseValue(page, '14');
+    const atOnce = await page.evaluate(() => {
+      document.getElementById('btn-diag').click();
+      return window.scrollY;
+    });
+    await scrollSettled(page);
+    const end = await page.evaluate(() => ({
+      y: window.scrollY,
+      top: Math.round(document.getElementById('result-section').getBoundingClientRect().top),
+      bar: Math.round(document.querySelector('.topbar').getBoundingClientRect().bottom),
+      focused: document.activeElement.id,
+    }));
+    assert.equal(atOnce === end.y, jumps, `${motion}: scrolled to ${atOnce} at the click, ${end.y} in the end`);
+    assert.ok(end.top >= end.bar && end.top <= end.bar + 16, `${motion}: result at ${end.top}, under a bar ending at ${end.bar}`);
+    assert.equal(end.focused, 'result-title', motion);
+  }
 });
 
 test('the text size control enlarges the page without sideways scrolling and is remembered', async () => {

@@ -3,7 +3,7 @@
 const { test, describe, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { createHarness } = require('./harness');
-const { chooseModel, chooseQuery, chooseValue, diagnose } = require('./drive');
+const { chooseModel, chooseQuery, chooseValue, diagnose, scrollSettled } = require('./drive');
 
 // Model of a family whose beep cards are, in order: p-bat, p-lowbat, p-ovr, p-bypass (one beep,
 // not repeating), p-fault (continuous).
@@ -244,8 +244,18 @@ describe('beep cadences', () => {
       ['new diagnosis', fromResult, (p) => p.click('#btn-new')],
     ];
     const page = await openSpied(h);
+    await page.evaluate(() =>
+      document.addEventListener(
+        'click',
+        (e) => {
+          window.lastClick = { x: e.clientX, y: e.clientY, on: e.target.outerHTML.slice(0, 80), y0: window.scrollY };
+        },
+        true,
+      ),
+    );
     for (const [n, [name, start, leave]] of cases.entries()) {
       await page.click('.topbar-tab[data-section="diagnostico"]');
+      await scrollSettled(page);
       await start(page);
       await page
         .waitForFunction((i) => window.toneSpy.length > i, n)
@@ -255,6 +265,8 @@ describe('beep cadences', () => {
             pressed: [...document.querySelectorAll('.beep-play[aria-pressed="true"]')].map((b) => b.dataset.beep),
             noAudio: document.querySelectorAll('.beep-play.no-audio').length,
             lang: document.documentElement.lang,
+            scrollY: window.scrollY,
+            clicked: window.lastClick,
           }));
           assert.fail(`${name}: no tone started ${JSON.stringify(seen)}`);
         });

@@ -1,13 +1,34 @@
 // User-level actions on the diagnosis workspace, shared by the page suites.
 const RADIO = { error: 'qt-err', alert: 'qt-alert', led: 'qt-led', beep: 'qt-beep', symptom: 'qt-sym' };
 
+// The page glides to what a choice opens. A click while it glides can press on one element and
+// release on another, which clicks neither: wait until the window has stood still for a few frames.
+function scrollSettled(page) {
+  return page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        let last = window.scrollY;
+        let still = 0;
+        const tick = () => {
+          still = window.scrollY === last ? still + 1 : 0;
+          last = window.scrollY;
+          if (still >= 5) resolve();
+          else requestAnimationFrame(tick);
+        };
+        requestAnimationFrame(tick);
+      }),
+  );
+}
+
 async function chooseModel(page, ref) {
   await page.selectOption('#model-select', ref);
+  await scrollSettled(page);
 }
 
 // The radios are invisible; the user clicks their labels.
 async function chooseQuery(page, type) {
   await page.click(`label[for="${RADIO[type]}"]`);
+  await scrollSettled(page);
 }
 
 async function chooseValue(page, key) {
@@ -19,6 +40,7 @@ async function diagnose(page, ref, type, key) {
   await chooseQuery(page, type);
   await chooseValue(page, key);
   await page.click('#btn-diag');
+  await scrollSettled(page);
 }
 
 function markers(page) {
@@ -33,4 +55,4 @@ function isShown(page, selector) {
   return page.$eval(selector, (e) => !!(e.offsetWidth || e.offsetHeight || e.getClientRects().length));
 }
 
-module.exports = { RADIO, chooseModel, chooseQuery, chooseValue, diagnose, markers, optionValues, isShown };
+module.exports = { RADIO, scrollSettled, chooseModel, chooseQuery, chooseValue, diagnose, markers, optionValues, isShown };
