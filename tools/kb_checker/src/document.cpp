@@ -75,7 +75,8 @@ int check_document(std::string_view text, const Json& inventory, const Options& 
   Json doc;
   try {
     doc = Json::parse(text, std::ref(finder));
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // A syntax error, or a number too large for a double (thrown as out_of_range).
     report.breach("$", std::string("valid JSON (") + e.what() + ")");
     return finish(report, out);
   }

@@ -53,7 +53,7 @@ bool read_json(const std::string& path, kb::Json& out) {
       out = kb::Json::parse(in);
       return true;
     }
-  } catch (const kb::Json::parse_error& e) {
+  } catch (const kb::Json::exception& e) {  // syntax, or a number too large for a double
     std::cerr << "kb_checker: " << path << " is not valid JSON: " << e.what() << "\n";
     return false;
   }
