@@ -174,11 +174,15 @@ test('the top bar stops sticking on a short window and scroll targets stop below
   assert.ok(pad >= bar, `scroll-padding-top ${pad} under a bar of ${bar}`);
 });
 
-test('the top bar keeps its controls and texts apart at every width and in every language', async () => {
+test('the top bar keeps its controls and texts apart at every width, text size and language', async () => {
   const parts = ['.orvane-logo', '.product-title', '.product-subtitle', '.search-field', '.topbar-status > span:last-child'];
   parts.push('.text-size', '.lang-selector', '#section-tab-diagnostico', '#section-tab-ayuda');
-  for (const width of [800, 1024, 1100, 1240, 1280, 1920]) {
+  for (const [width, size] of [770, 800, 1024, 1100, 1240, 1280, 1920].flatMap((w) => [
+    [w, '100'],
+    [w, '130'],
+  ])) {
     const page = await h.open({ lang: 'es', width, height: 900 });
+    await page.click(`.text-size-btn[data-text-size="${size}"]`);
     for (const lang of LANGS) {
       await page.click(`.lang-btn[data-lang="${lang}"]`);
       const clashes = await page.evaluate((sels) => {
@@ -191,7 +195,7 @@ test('the top bar keeps its controls and texts apart at every width and in every
         );
         return out;
       }, parts);
-      assert.deepEqual(clashes, [], `${width}px, ${lang}`);
+      assert.deepEqual(clashes, [], `${width}px, text at ${size} %, ${lang}`);
     }
   }
 });
