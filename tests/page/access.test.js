@@ -122,12 +122,16 @@ for (const [width, height] of [
     await check('model list');
     await page.keyboard.press('End');
     await page.selectOption('#model-select', 'OV-VF3113-10K-V.10');
+    // A user reads what the choice opened before pressing Tab; the glide there has ended.
+    await scrollSettled(page);
     await tabTo(page, () => document.activeElement.name === 'qtype');
     await check('query type');
     await page.keyboard.press('Space');
+    await scrollSettled(page);
     await tabTo(page, () => document.activeElement.id === 'value-select');
     await check('value list');
     await page.selectOption('#value-select', '14');
+    await scrollSettled(page);
     await tabTo(page, () => document.activeElement.id === 'btn-diag');
     await check('diagnose button');
     await page.keyboard.press('Enter');

@@ -109,6 +109,12 @@ function card(page, name) {
   return page.locator('.beep-card .beep-play').nth(CARD[name]);
 }
 
+// Presses a play button from the keyboard: a mouse click on a busy machine can go down on the
+// button and up elsewhere when a picture or a redraw moves the page in between, and click neither.
+function press(button) {
+  return button.press('Enter');
+}
+
 describe('beep cadences', () => {
   let h;
   before(async () => {
@@ -198,7 +204,7 @@ describe('beep cadences', () => {
   test('one sound at a time: another play stops the first, a second press stops it, a single cadence ends by itself', async () => {
     const page = await openSpied(h);
     await openSheet(page, SH);
-    await card(page, 'fault').click();
+    await press(card(page, 'fault'));
     await page.waitForFunction(() => window.toneSpy.length === 1);
     assert.deepEqual(await pressed(page), ['p-fault']);
     assert.equal(await card(page, 'fault').getAttribute('aria-label'), 'Escuchar: Pitido continuo');
@@ -207,33 +213,33 @@ describe('beep cadences', () => {
       .evaluate((d) => d.getAnimations().map((a) => a.playState));
     assert.deepEqual(pulse, ['running']);
 
-    await card(page, 'bat').click();
+    await press(card(page, 'bat'));
     await toneEnded(page, 0);
     await page.waitForFunction(() => window.toneSpy.length === 2);
     assert.deepEqual(await tones(page), ['ended', 'sounding']);
     assert.deepEqual(await pressed(page), ['p-bat']);
 
-    await card(page, 'bat').click();
+    await press(card(page, 'bat'));
     await toneEnded(page, 1);
     assert.deepEqual(await pressed(page), []);
 
-    await card(page, 'bypass').click();
+    await press(card(page, 'bypass'));
     await toneEnded(page, 2);
     await page.waitForFunction(() => !document.querySelector('.beep-play[aria-pressed="true"]'));
     assert.deepEqual(page.pageErrors, []);
   });
 
   test('leaving the view, changing the model or the language stops the sound', async () => {
-    const fromSheet = (p) => openSheet(p, SH).then(() => card(p, 'fault').click());
+    const fromSheet = (p) => openSheet(p, SH).then(() => press(card(p, 'fault')));
     const fromResult = async (p) => {
       await diagnose(p, SH, 'beep', 'p-fault');
-      await p.click('.result-ref .beep-play');
+      await press(p.locator('.result-ref .beep-play'));
     };
     const fromStep3 = async (p) => {
       await chooseModel(p, SH);
       await chooseQuery(p, 'beep');
       await chooseValue(p, 'p-fault');
-      await p.click('#value-play .beep-play');
+      await press(p.locator('#value-play .beep-play'));
     };
     const cases = [
       ['language switch', fromResult, (p) => p.click('.lang-btn[data-lang="en"]')],
@@ -282,7 +288,7 @@ describe('beep cadences', () => {
   test('the language switch redraws the buttons in the new language, stopped', async () => {
     const page = await openSpied(h);
     await diagnose(page, SH, 'beep', 'p-ovr');
-    await page.click('.result-ref .beep-play');
+    await press(page.locator('.result-ref .beep-play'));
     await page.click('.lang-btn[data-lang="pt"]');
     await toneEnded(page, 0);
     const btn = page.locator('.result-ref .beep-play');
@@ -296,7 +302,7 @@ describe('beep cadences', () => {
     const page = await openSpied(h);
     await page.emulateMedia({ reducedMotion: 'reduce' });
     await openSheet(page, SH);
-    await card(page, 'fault').click();
+    await press(card(page, 'fault'));
     await page.waitForFunction(() => window.toneSpy.length === 1);
     const dot = await card(page, 'fault')
       .locator('.beep-pulse')

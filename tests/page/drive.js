@@ -2,17 +2,22 @@
 const RADIO = { error: 'qt-err', alert: 'qt-alert', led: 'qt-led', beep: 'qt-beep', symptom: 'qt-sym' };
 
 // The page glides to what a choice opens. A click while it glides can press on one element and
-// release on another, which clicks neither: wait until the window has stood still for a few frames.
+// release on another, which clicks neither: wait until the window has stood still for 300 ms and
+// at least five frames (on a busy machine a glide can start some frames late).
 function scrollSettled(page) {
   return page.evaluate(
     () =>
       new Promise((resolve) => {
         let last = window.scrollY;
-        let still = 0;
+        let since = performance.now();
+        let frames = 0;
         const tick = () => {
-          still = window.scrollY === last ? still + 1 : 0;
-          last = window.scrollY;
-          if (still >= 5) resolve();
+          if (window.scrollY !== last) {
+            last = window.scrollY;
+            since = performance.now();
+            frames = 0;
+          } else frames += 1;
+          if (frames >= 5 && performance.now() - since >= 300) resolve();
           else requestAnimationFrame(tick);
         };
         requestAnimationFrame(tick);
