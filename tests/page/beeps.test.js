@@ -250,15 +250,6 @@ describe('beep cadences', () => {
       ['new diagnosis', fromResult, (p) => p.click('#btn-new')],
     ];
     const page = await openSpied(h);
-    await page.evaluate(() =>
-      document.addEventListener(
-        'click',
-        (e) => {
-          window.lastClick = { x: e.clientX, y: e.clientY, on: e.target.outerHTML.slice(0, 80), y0: window.scrollY };
-        },
-        true,
-      ),
-    );
     for (const [n, [name, start, leave]] of cases.entries()) {
       await page.click('.topbar-tab[data-section="diagnostico"]');
       await scrollSettled(page);
@@ -272,7 +263,6 @@ describe('beep cadences', () => {
             noAudio: document.querySelectorAll('.beep-play.no-audio').length,
             lang: document.documentElement.lang,
             scrollY: window.scrollY,
-            clicked: window.lastClick,
           }));
           assert.fail(`${name}: no tone started ${JSON.stringify(seen)}`);
         });
