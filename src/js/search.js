@@ -2,6 +2,9 @@
 // technician sees or hears (a code, a light or beep pattern, words of a symptom) before the model
 // is known, and opened as if steps 1 to 3 had been followed.
 const SEARCH_LIMIT = 50;
+// A keystroke draws this many options at once, more than the pop-up shows, and the rest of the
+// results after the frame is painted.
+const SEARCH_FIRST = 12;
 // Shorter words are too often other words with one letter changed to forgive a typo in them.
 const SEARCH_TYPO_MIN = 5;
 
@@ -147,13 +150,13 @@ function familyLine(entry) {
   return html`${name} · ${entry.refs.length} ${modelWord(entry.refs.length)}`;
 }
 
-function searchOption(hit, i, active) {
+function searchOption(hit, i, active, total) {
   const { entry } = hit;
   const code = entry.row.cod && html`<span class="lcd amber" data-ghost="88">${entry.row.cod}</span>`;
   const elsewhere =
     hit.elsewhere &&
     html`<span class="search-note">${t('search.not_for_model')} · ${t('search.defined_in')} ${tField(DATA.familias_fallos[entry.famId], 'nombre')}</span>`;
-  return html`<li role="option" id="search-opt-${i}" class="search-opt${i === active ? ' active' : ''}" aria-selected="${i === active ? 'true' : 'false'}" data-index="${i}"><span class="search-line"><span class="search-kind">${queryTypeLabel(entry.type)}</span>${code}<span class="search-title">${tField(entry.row, 'titulo')}</span>${severityPill(entry.row.criticidad)}</span><span class="search-fam">${familyLine(entry)}</span>${elsewhere}<span class="search-refs">${entry.refs.join(', ')}</span></li>`;
+  return html`<li role="option" id="search-opt-${i}" class="search-opt${i === active ? ' active' : ''}" aria-selected="${i === active ? 'true' : 'false'}" aria-posinset="${i + 1}" aria-setsize="${total}" data-index="${i}"><span class="search-line"><span class="search-kind">${queryTypeLabel(entry.type)}</span>${code}<span class="search-title">${tField(entry.row, 'titulo')}</span>${severityPill(entry.row.criticidad)}</span><span class="search-fam">${familyLine(entry)}</span>${elsewhere}<span class="search-refs">${entry.refs.join(', ')}</span></li>`;
 }
 
 function countText(shown, total) {
@@ -170,27 +173,91 @@ function renderChooser(hit) {
   );
 }
 
+// The results whose options are in the list, and how many of them are drawn.
+let searchDrawn = { found: null, count: 0 };
+let searchRestTurn = 0;
+
+// Draws options from..to-1 of the results shown: in place of the list's options, or after them.
+function drawSearchOptions(shown, from, to, replace) {
+  const active = state.search.active;
+  const options = shown.slice(from, to).map((hit, k) => searchOption(hit, from + k, active, shown.length));
+  const list = $('#search-list');
+  if (replace) {
+    setMarkup(list, options);
+  } else {
+    const holder = document.createElement('ul');
+    setMarkup(holder, options);
+    list.append(...holder.children);
+  }
+  searchDrawn.count = to;
+}
+
+// The options not drawn yet, once the frame with the first ones is painted, unless the results
+// have changed or closed meanwhile.
+function scheduleSearchRest() {
+  const turn = ++searchRestTurn;
+  requestAnimationFrame(() =>
+    setTimeout(() => {
+      if (turn !== searchRestTurn || !state.search.open || searchDrawn.found !== currentResults()) return;
+      const shown = searchDrawn.found.slice(0, SEARCH_LIMIT);
+      if (searchDrawn.count < shown.length) drawSearchOptions(shown, searchDrawn.count, shown.length, false);
+    }),
+  );
+}
+
+// Moving through the same results marks the active option in place; new results are drawn anew,
+// the first ones at once (and up to the active one), the rest after the frame.
+function renderSearchOptions(found) {
+  const shown = found.slice(0, SEARCH_LIMIT);
+  const active = state.search.active;
+  const wanted = Math.min(shown.length, Math.max(SEARCH_FIRST, active + 1));
+  if (searchDrawn.found !== found) {
+    searchDrawn = { found, count: 0 };
+    drawSearchOptions(shown, 0, wanted, true);
+  } else {
+    for (const option of $('#search-list').children) {
+      const on = Number(option.getAttribute('data-index')) === active;
+      option.classList.toggle('active', on);
+      option.setAttribute('aria-selected', on ? 'true' : 'false');
+    }
+    if (searchDrawn.count < wanted) drawSearchOptions(shown, searchDrawn.count, wanted, false);
+  }
+  if (searchDrawn.count < shown.length) scheduleSearchRest();
+  return shown;
+}
+
+// The pop-up ends above the window's bottom edge, so that moving through the options never scrolls
+// the page and the box out of sight. Its rectangle is in the window's pixels in one engine and in
+// the zoomed page's in the other: its drawn height over its own height says which.
+function fitSearchPop(pop) {
+  const zoom = Number(getComputedStyle(document.body).zoom) || 1;
+  const box = pop.getBoundingClientRect();
+  const scale = pop.offsetHeight > 0 ? box.height / pop.offsetHeight : zoom;
+  const room = window.innerHeight / zoom - box.top / scale - 12;
+  pop.style.setProperty('--pop-room', Math.max(150, Math.floor(room)) + 'px');
+}
+
 function renderSearch() {
   const s = state.search;
   const input = $('#search-input');
   const list = $('#search-list');
+  const pop = $('#search-pop');
   const open = s.open && s.query.trim() !== '';
-  $('#search-pop').hidden = !open;
+  const opening = open && pop.hidden;
+  pop.hidden = !open;
   input.setAttribute('aria-expanded', open && s.choosing === null ? 'true' : 'false');
   input.removeAttribute('aria-activedescendant');
   if (!open) return;
+  if (opening) fitSearchPop(pop);
   const found = currentResults();
   if (s.choosing !== null && found[s.choosing]) {
     setMarkup(list, '');
+    searchDrawn = { found: null, count: 0 };
     $('#search-status').textContent = '';
     renderChooser(found[s.choosing]);
     return;
   }
-  const shown = found.slice(0, SEARCH_LIMIT);
-  setMarkup(
-    list,
-    shown.map((hit, i) => searchOption(hit, i, s.active)),
-  );
+  const shown = renderSearchOptions(found);
   setMarkup(
     $('#search-extra'),
     found.length === 0 &&

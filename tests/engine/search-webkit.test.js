@@ -94,3 +94,31 @@ test('the combobox by keyboard alone opens a diagnosis, which is still in the re
     host.child.kill();
   }
 });
+
+test('at the default window the results end above its bottom edge, with the text at 100 and 130 %', async () => {
+  const host = startHarness(profile);
+  try {
+    await host.loaded();
+    for (const size of ['100', '130']) {
+      const seen = await host.eval(`
+        applyTextSize('${size}', false);
+        window.scrollTo(0, 0);
+        const input = document.getElementById('search-input');
+        input.focus();
+        input.value = 'b';
+        input.dispatchEvent(new Event('input', { bubbles: true }));
+        input.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowUp', bubbles: true }));
+        const active = document.getElementById(input.getAttribute('aria-activedescendant'));
+        const pop = document.getElementById('search-pop').getBoundingClientRect();
+        const opt = active.getBoundingClientRect();
+        const seen = [innerWidth + 'x' + innerHeight, active.id, window.scrollY, opt.top >= pop.top - 1 && opt.bottom <= pop.bottom + 1];
+        input.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
+        input.blur();
+        return seen;`);
+      assert.deepEqual(seen, ['800x600', 'search-opt-49', 0, true], `text at ${size} %`);
+    }
+    assert.equal(await host.close(), 0);
+  } finally {
+    host.child.kill();
+  }
+});

@@ -2,7 +2,7 @@
 // its diagnosis with and without a model, recent diagnoses in local storage, the copied report and
 // the printed header. Shipped knowledge base, where "2A" and "2a" are codes of two families.
 const { test, describe, before, after } = require('node:test');
-/* global DATA, state, searchRows, openDiagnosis */
+/* global DATA, state, searchRows, openDiagnosis, currentResults */
 const assert = require('node:assert/strict');
 const { createHarness } = require('./harness');
 const { chooseModel } = require('./drive');
@@ -164,11 +164,28 @@ describe('whole-range search', () => {
     assert.ok((await refsShown()).every((v) => !v));
     await page.keyboard.press('ArrowDown');
     assert.deepEqual((await refsShown()).slice(0, 2), [true, false]);
-    // A broad word is cut at 50 and says how many there are.
+    // A broad word is cut at 50 and says how many there are. The first options come with the
+    // keystroke, the rest after the frame; each says where it stands among the 50.
     await page.fill('#search-input', 'b');
+    await page.waitForFunction(() => document.querySelectorAll('#search-list [role="option"]').length === 50);
     const c = await comboState(page);
-    assert.equal(c.options, 50);
     assert.match(c.status, /^50 of \d+ results$/);
+    const order = await page.$$eval('#search-list [role="option"]', (os) =>
+      os.map((o, i) => [o.id, o.getAttribute('aria-posinset'), o.getAttribute('aria-setsize')].join() === `search-opt-${i},${i + 1},50`),
+    );
+    assert.deepEqual(order, Array(50).fill(true));
+    // Moving up from the top, before the rest is drawn, reaches the last option at once.
+    const wrap = await page.evaluate(() => {
+      const input = document.getElementById('search-input');
+      const count = () => document.querySelectorAll('#search-list [role="option"]').length;
+      input.value = 'ba';
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+      const drawn = count();
+      input.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowUp', bubbles: true }));
+      return { drawn, after: count(), active: input.getAttribute('aria-activedescendant'), n: Math.min(currentResults().length, 50) };
+    });
+    assert.ok(wrap.n > 12, `'ba' finds ${wrap.n}`);
+    assert.deepEqual(wrap, { drawn: 12, after: wrap.n, active: `search-opt-${wrap.n - 1}`, n: wrap.n });
   });
 
   test('a query with markup is shown as text, and no result suggests the query types', async () => {
@@ -245,6 +262,34 @@ describe('whole-range search', () => {
     assert.equal(await page.evaluate(() => state.section), 'diagnostico');
     assert.equal(await page.isHidden('#search-pop'), true);
     assert.deepEqual(page.pageErrors, []);
+  });
+
+  test('at the default window the results end above its bottom edge: the last option is reached without scrolling the page', async () => {
+    for (const size of ['100', '130']) {
+      const page = await h.open({ lang: 'pt', width: 800, height: 600 });
+      await page.click(`.text-size-btn[data-text-size="${size}"]`);
+      await page.keyboard.press('/');
+      await page.keyboard.type('b');
+      await page.keyboard.press('ArrowUp');
+      const seen = await page.evaluate(() => {
+        const rect = (sel) => document.querySelector(sel).getBoundingClientRect();
+        const active = document.getElementById(document.getElementById('search-input').getAttribute('aria-activedescendant'));
+        const [pop, opt, box] = [rect('#search-pop'), active.getBoundingClientRect(), rect('#search-input')];
+        return {
+          active: active.id,
+          scrollY: window.scrollY,
+          popInWindow: pop.bottom <= window.innerHeight,
+          optionInPop: opt.top >= pop.top - 1 && opt.bottom <= pop.bottom + 1, // within a pixel: zoomed edges round
+          boxInWindow: box.top >= 0,
+        };
+      });
+      assert.deepEqual(
+        seen,
+        { active: 'search-opt-49', scrollY: 0, popInWindow: true, optionInPop: true, boxInWindow: true },
+        `text at ${size} %`,
+      );
+      await page.close();
+    }
   });
 
   test('a chosen result opens as steps 1 to 3 would, with and without a model chosen', async () => {
