@@ -226,15 +226,17 @@ function renderSearchOptions(found) {
   return shown;
 }
 
-// The pop-up ends above the window's bottom edge, so that moving through the options never scrolls
-// the page and the box out of sight. Its rectangle is in the window's pixels in one engine and in
-// the zoomed page's in the other: its drawn height over its own height says which.
+// The pop-up ends inside the window, above its bottom edge and before its right one, so that moving
+// through the options never scrolls the page and the box out of sight, at any text size. Its
+// rectangle is in the window's pixels in one engine and in the zoomed page's in the other: its
+// drawn height over its own height says which.
 function fitSearchPop(pop) {
   const zoom = Number(getComputedStyle(document.body).zoom) || 1;
   const box = pop.getBoundingClientRect();
   const scale = pop.offsetHeight > 0 ? box.height / pop.offsetHeight : zoom;
-  const room = window.innerHeight / zoom - box.top / scale - 12;
-  pop.style.setProperty('--pop-room', Math.max(150, Math.floor(room)) + 'px');
+  const room = (windowSide, from, least) => Math.max(least, Math.floor(windowSide / zoom - from / scale - 12)) + 'px';
+  pop.style.setProperty('--pop-room', room(window.innerHeight, box.top, 150));
+  pop.style.setProperty('--pop-room-x', room(window.innerWidth, box.left, 240));
 }
 
 function renderSearch() {

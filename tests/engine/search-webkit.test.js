@@ -95,7 +95,7 @@ test('the combobox by keyboard alone opens a diagnosis, which is still in the re
   }
 });
 
-test('at the default window the results end above its bottom edge, with the text at 100 and 130 %', async () => {
+test('at the default window the results stay inside it, with the text at 100 and 130 %', async () => {
   const host = startHarness(profile);
   try {
     await host.loaded();
@@ -111,11 +111,11 @@ test('at the default window the results end above its bottom edge, with the text
         const active = document.getElementById(input.getAttribute('aria-activedescendant'));
         const pop = document.getElementById('search-pop').getBoundingClientRect();
         const opt = active.getBoundingClientRect();
-        const seen = [innerWidth + 'x' + innerHeight, active.id, window.scrollY, opt.top >= pop.top - 1 && opt.bottom <= pop.bottom + 1];
+        const seen = [innerWidth + 'x' + innerHeight, active.id, [window.scrollX, window.scrollY], opt.top >= pop.top - 1 && opt.bottom <= pop.bottom + 1];
         input.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
         input.blur();
         return seen;`);
-      assert.deepEqual(seen, ['800x600', 'search-opt-49', 0, true], `text at ${size} %`);
+      assert.deepEqual(seen, ['800x600', 'search-opt-49', [0, 0], true], `text at ${size} %`);
     }
     assert.equal(await host.close(), 0);
   } finally {

@@ -264,7 +264,7 @@ describe('whole-range search', () => {
     assert.deepEqual(page.pageErrors, []);
   });
 
-  test('at the default window the results end above its bottom edge: the last option is reached without scrolling the page', async () => {
+  test('at the default window the results stay inside it: the last option is reached without scrolling the page', async () => {
     for (const size of ['100', '130']) {
       const page = await h.open({ lang: 'pt', width: 800, height: 600 });
       await page.click(`.text-size-btn[data-text-size="${size}"]`);
@@ -277,15 +277,15 @@ describe('whole-range search', () => {
         const [pop, opt, box] = [rect('#search-pop'), active.getBoundingClientRect(), rect('#search-input')];
         return {
           active: active.id,
-          scrollY: window.scrollY,
-          popInWindow: pop.bottom <= window.innerHeight,
+          scroll: [window.scrollX, window.scrollY],
+          popInWindow: pop.bottom <= window.innerHeight && pop.right <= window.innerWidth && pop.left >= 0,
           optionInPop: opt.top >= pop.top - 1 && opt.bottom <= pop.bottom + 1, // within a pixel: zoomed edges round
           boxInWindow: box.top >= 0,
         };
       });
       assert.deepEqual(
         seen,
-        { active: 'search-opt-49', scrollY: 0, popInWindow: true, optionInPop: true, boxInWindow: true },
+        { active: 'search-opt-49', scroll: [0, 0], popInWindow: true, optionInPop: true, boxInWindow: true },
         `text at ${size} %`,
       );
       await page.close();
