@@ -175,7 +175,7 @@ function renderChooser(hit) {
 
 // The results whose options are in the list, and how many of them are drawn.
 let searchDrawn = { found: null, count: 0 };
-let searchRestTurn = 0;
+let searchRestPending = false;
 
 // Draws options from..to-1 of the results shown: in place of the list's options, or after them.
 function drawSearchOptions(shown, from, to, replace) {
@@ -192,13 +192,15 @@ function drawSearchOptions(shown, from, to, replace) {
   searchDrawn.count = to;
 }
 
-// The options not drawn yet, once the frame with the first ones is painted, unless the results
-// have changed or closed meanwhile.
+// The options not drawn yet, once the frame with the first ones is painted: those of the results
+// in the list by then, if the pop-up is still open.
 function scheduleSearchRest() {
-  const turn = ++searchRestTurn;
+  if (searchRestPending) return;
+  searchRestPending = true;
   requestAnimationFrame(() =>
     setTimeout(() => {
-      if (turn !== searchRestTurn || !state.search.open || searchDrawn.found !== currentResults()) return;
+      searchRestPending = false;
+      if (!state.search.open || searchDrawn.found === null) return;
       const shown = searchDrawn.found.slice(0, SEARCH_LIMIT);
       if (searchDrawn.count < shown.length) drawSearchOptions(shown, searchDrawn.count, shown.length, false);
     }),
