@@ -1,12 +1,14 @@
 // Beep cadences played through Web Audio from a play button beside a beep pattern (the result, the
 // sheet's beep cards, step 3). One tone at a time: a second press, another play, the end of the
 // window or leaving the view stops it. The button's dot pulses with the sound.
+import { BEEP_RAMP_MS, cadenceSegments, hasCadence, scheduleBeeps } from './cadence.js';
+import { $, $$, reducedMotion, setMarkup } from './dom.js';
+import { findRow, rowKey } from './fields.js';
+import { t, tField } from './i18n.js';
+import { familyOf } from './kb.js';
+import { html } from './markup.js';
+import { state } from './state.js';
 
-const BEEP_TONE_HZ = 2700;
-const BEEP_LEVEL = 0.2;
-// Ramps are centred on each written edge: no click, and the half-level crossing stays on the edge,
-// so a beep is heard as long as the cadence says.
-const BEEP_RAMP_MS = 4;
 const BEEP_MAX_MS = 10000;
 // The first ramp must start in the future of the audio clock.
 const BEEP_LEAD_MS = 30;
@@ -15,82 +17,27 @@ const BEEP_LEAD_MS = 30;
 // definite refusal stops later presses from trying again.
 const BEEP_RESUME_WAIT_MS = 5000;
 
-let beepContext = null;
-let beepAudioMissing = false;
-let beepSession = null;
-
-function cadencePairs(cadencia) {
-  const pairs = cadencia && Array.isArray(cadencia.pares) ? cadencia.pares : [];
-  return pairs.filter((p) => Array.isArray(p) && p[0] > 0 && p[1] >= 0);
-}
-
-function hasCadence(row) {
-  return !!row && cadencePairs(row.cadencia).length > 0;
-}
-
-// Sounding stretches [start, end] in ms from the start of playback, cut at limitMs. A repeating
-// cadence fills the window; a single one ends with its last beep, as its trailing silence says
-// nothing. Beeps closer than a ramp run into one stretch, so that ramps never overlap.
-function cadenceSegments(cadencia, limitMs) {
-  const pairs = cadencePairs(cadencia);
-  const cycle = pairs.reduce((sum, [on, off]) => sum + on + off, 0);
-  const segments = [];
-  if (!cycle) return segments;
-  for (let t = 0, i = 0; t < limitMs; i += 1) {
-    if (i === pairs.length) {
-      if (!cadencia.repite) break;
-      i = 0;
-    }
-    const [on, off] = pairs[i];
-    const end = Math.min(t + on, limitMs);
-    const last = segments[segments.length - 1];
-    if (last && t - last[1] < BEEP_RAMP_MS) last[1] = end;
-    else segments.push([t, end]);
-    t += on + off;
-  }
-  return segments;
-}
-
-// Schedules the stretches on ctx from audio time `at` (s) into destination; the tone stops itself.
-function scheduleBeeps(ctx, destination, segments, at) {
-  const half = BEEP_RAMP_MS / 2000;
-  const osc = ctx.createOscillator();
-  osc.type = 'sine';
-  osc.frequency.value = BEEP_TONE_HZ;
-  const env = ctx.createGain();
-  env.gain.setValueAtTime(0, 0);
-  for (const [start, end] of segments) {
-    const s = at + start / 1000;
-    const e = at + end / 1000;
-    env.gain.setValueAtTime(0, s - half);
-    env.gain.linearRampToValueAtTime(BEEP_LEVEL, s + half);
-    env.gain.setValueAtTime(BEEP_LEVEL, e - half);
-    env.gain.linearRampToValueAtTime(0, e + half);
-  }
-  osc.connect(env).connect(destination);
-  const last = segments.length ? segments[segments.length - 1][1] / 1000 : 0;
-  osc.start(Math.max(0, at - 2 * half));
-  osc.stop(at + last + 2 * half);
-  return { osc, env };
-}
+// The one audio context (made on the first press), whether the engine refused to play, and the
+// sound now playing with its button.
+const sound = { context: null, missing: false, session: null };
 
 function beepAudioCtor() {
   return window.AudioContext || window.webkitAudioContext || null;
 }
 
 function beepAudioPossible() {
-  return !beepAudioMissing && typeof beepAudioCtor() === 'function';
+  return !sound.missing && typeof beepAudioCtor() === 'function';
 }
 
 function beepAudioContext() {
-  if (beepContext) return beepContext;
+  if (sound.context) return sound.context;
   try {
     const Ctor = beepAudioCtor();
-    beepContext = Ctor ? new Ctor() : null;
+    sound.context = Ctor ? new Ctor() : null;
   } catch {
-    beepContext = null;
+    sound.context = null;
   }
-  return beepContext;
+  return sound.context;
 }
 
 // first: 'running', 'refused' (the engine said no) or 'late' (no answer within the wait);
@@ -162,13 +109,13 @@ function endBeepSession(session) {
   markBeepButton(session.button, false);
 }
 
-function stopBeep() {
-  const session = beepSession;
+export function stopBeep() {
+  const session = sound.session;
   if (!session) return;
-  beepSession = null;
+  sound.session = null;
   endBeepSession(session);
   if (!session.nodes) return;
-  const ctx = beepContext;
+  const ctx = sound.context;
   const now = ctx.currentTime;
   const gain = session.nodes.env.gain;
   gain.cancelScheduledValues(now);
@@ -178,13 +125,13 @@ function stopBeep() {
 }
 
 function playBeepSegments(session, segments) {
-  const ctx = beepContext;
+  const ctx = sound.context;
   const at = ctx.currentTime + BEEP_LEAD_MS / 1000;
   session.nodes = scheduleBeeps(ctx, ctx.destination, segments, at);
   session.nodes.osc.addEventListener('ended', () => {
     session.nodes.env.disconnect();
-    if (beepSession === session) {
-      beepSession = null;
+    if (sound.session === session) {
+      sound.session = null;
       endBeepSession(session);
     }
   });
@@ -192,26 +139,26 @@ function playBeepSegments(session, segments) {
   session.animation = pulseBeepButton(session.button, segments, BEEP_LEAD_MS + latency);
   // A redraw that takes the button away ends its sound too.
   session.observer = new MutationObserver(() => {
-    if (!session.button.isConnected && beepSession === session) stopBeep();
+    if (!session.button.isConnected && sound.session === session) stopBeep();
   });
   session.observer.observe(document.body, { childList: true, subtree: true });
 }
 
 async function startBeep(button, cadencia) {
   const session = { button, nodes: null, animation: null, observer: null };
-  beepSession = session;
+  sound.session = session;
   markBeepButton(button, true);
   const ctx = beepAudioContext();
   const answer = ctx ? audioRunning(ctx) : null;
   let outcome = answer ? await answer.first : 'refused';
-  if (beepSession !== session) return;
+  if (sound.session !== session) return;
   if (outcome === 'late') {
     // A slow engine: say so meanwhile, and play when it answers unless something else was asked.
     showNoAudio();
     outcome = await answer.settled;
-    if (beepSession !== session) return;
+    if (sound.session !== session) return;
     if (!button.isConnected) {
-      beepSession = null;
+      sound.session = null;
       return;
     }
     if (outcome === 'running') {
@@ -220,8 +167,8 @@ async function startBeep(button, cadencia) {
     }
   }
   if (outcome !== 'running') {
-    beepSession = null;
-    if (outcome === 'refused') beepAudioMissing = true;
+    sound.session = null;
+    if (outcome === 'refused') sound.missing = true;
     showNoAudio();
     return;
   }
@@ -234,10 +181,10 @@ function beepRowOf(key) {
   return fam ? findRow(fam.patrones_pitido, key) : null;
 }
 
-function onBeepButtonClick(ev) {
+export function onBeepButtonClick(ev) {
   const button = ev.target.closest('.beep-play');
   if (!button) return;
-  const again = beepSession && beepSession.button === button;
+  const again = sound.session && sound.session.button === button;
   stopBeep();
   if (again || !beepAudioPossible()) return;
   const row = beepRowOf(button.getAttribute('data-beep'));
@@ -245,7 +192,7 @@ function onBeepButtonClick(ev) {
 }
 
 // Play button of a beep row under its row key, or nothing for a row without a cadence.
-function beepPlayButton(row, key) {
+export function beepPlayButton(row, key) {
   if (!hasCadence(row)) return '';
   const title = tField(row, 'titulo');
   if (!beepAudioPossible()) {
@@ -255,7 +202,7 @@ function beepPlayButton(row, key) {
 }
 
 // The same button for a row of the family's beep table, found by its place there.
-function beepPlayButtonOf(row) {
+export function beepPlayButtonOf(row) {
   const fam = familyOf(state.model);
   const rows = fam && Array.isArray(fam.patrones_pitido) ? fam.patrones_pitido : [];
   const i = rows.indexOf(row);
@@ -263,7 +210,7 @@ function beepPlayButtonOf(row) {
 }
 
 // Step 3: a play button beside the list for the chosen beep pattern.
-function renderValuePlay() {
+export function renderValuePlay() {
   const box = $('#value-play');
   if (!box) return;
   const row = state.queryType === 'beep' && state.value ? beepRowOf(state.value) : null;

@@ -1,4 +1,9 @@
 // Model card in the side column.
+import { setMarkup } from './dom.js';
+import { formatNumber, t, tField } from './i18n.js';
+import { familyOf, formatName, techName } from './kb.js';
+import { html, pictureTag, trustedMarkup } from './markup.js';
+import { state } from './state.js';
 
 const MODEL_PLACEHOLDER_ICON = trustedMarkup(
   '<svg viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="1.5">' +
@@ -17,7 +22,7 @@ function specRow(label, value, valClass, style) {
   return html`<div class="spec-row"><span class="spec-label">${label}</span><span class="spec-val${valClass ? ' ' + valClass : ''}"${style && html` style="${style}"`}>${value}</span></div>`;
 }
 
-function updateModelSidebar() {
+export function renderModelCard() {
   const box = document.getElementById('model-info');
   if (!box) return;
   const model = state.model;
@@ -38,8 +43,8 @@ function updateModelSidebar() {
       specRow(t('sidebar.spec.bat_each'), html`12 V · ${model.bat_ah} Ah`),
       specRow(t('sidebar.spec.bat_ref'), model.bat_ref),
       specRow(
-        pickLang('Datos de fallos', 'Fault data', 'Dados de avarias'),
-        hasData ? pickLang('● Disponibles', '● Available', '● Disponíveis') : pickLang('○ Pendientes', '○ Pending', '○ Pendentes'),
+        t('sidebar.spec.fault_data'),
+        t(hasData ? 'sidebar.spec.fault_data_yes' : 'sidebar.spec.fault_data_no'),
         '',
         hasData ? 'color:var(--ok)' : 'color:var(--warn)',
       ),

@@ -1,64 +1,28 @@
-// What ties the views together: the views that follow the chosen model and the language, which of
-// them are on screen, and the handlers that change the model, the tab, the section and the language.
+// What ties the views together: the handlers that change the model, the tab, the section, the
+// language and the text size, the diagnosis itself, and the focus kept clear of the top bar.
+import { stopBeep } from './beeps.js';
+import { renderModelCard } from './card.js';
+import { $, $$, markTab, scrollMotion, setMarkup } from './dom.js';
+import { findRow } from './fields.js';
+import { LANG_STORAGE_KEY, t, tField, tHtml } from './i18n.js';
+import { LANGS } from './locales.js';
+import { familyOf, modelByRef, modelsMatching } from './kb.js';
+import { chooseQueryType, chooseValue, populateValues, updateQueryTypes } from './query.js';
+import { QUERY_TABLE, queryTypeOf } from './query-types.js';
+import { rememberDiagnosis } from './recent.js';
+import { renderNoMatch, renderResult } from './result.js';
+import { sevOf } from './severity.js';
+import { state } from './state.js';
+import { updateStepStates } from './steps.js';
+import { readStored, writeStored } from './storage.js';
+import { VIEWS, refreshViews, renderModelViews, renderStaleShown } from './views.js';
+import { announce, clearQuery, populateModels, renderTechSelect } from './workspace.js';
 
-// Every view that is rebuilt when the model or the language changes, with when it is on screen.
-const VIEWS = [
-  { render: updateModelSidebar, model: true, shown: () => state.section === 'diagnostico' },
-  { render: renderFicha, model: true, shown: () => innerTabShown('info') },
-  { render: renderNotasInstalador, model: true, shown: () => innerTabShown('notas') },
-  { render: renderGuiaRapida, model: true, shown: () => innerTabShown('guia') },
-  { render: renderHelp, model: false, shown: () => state.section === 'ayuda' },
-  { render: renderRecent, model: false, shown: () => state.section === 'diagnostico' },
-];
+const TEXT_SIZES = ['100', '115', '130'];
+const TEXT_SIZE_STORAGE_KEY = 'orvane-sai-text-size';
 
-// Views whose text is out of date because they were off screen at a language switch.
-const staleViews = new Set();
-let staleFlushPending = false;
-
-function innerTabShown(tab) {
-  return state.section === 'diagnostico' && state.model !== null && state.tab === tab;
-}
-
-function renderStaleShown() {
-  for (const view of VIEWS) {
-    if (staleViews.has(view) && view.shown()) {
-      staleViews.delete(view);
-      view.render();
-    }
-  }
-}
-
-function flushStaleViews() {
-  staleFlushPending = false;
-  for (const view of VIEWS) {
-    if (staleViews.delete(view)) view.render();
-  }
-}
-
-// Off-screen views catch up once the new frame is painted: in an idle period where the engine has
-// them, else in a task queued from the next animation frame, which runs after that frame's paint.
-function scheduleStaleFlush() {
-  if (staleFlushPending || staleViews.size === 0) return;
-  staleFlushPending = true;
-  if (typeof window.requestIdleCallback === 'function') {
-    window.requestIdleCallback(flushStaleViews, { timeout: 250 });
-  } else {
-    window.requestAnimationFrame(() => setTimeout(flushStaleViews, 0));
-  }
-}
-
-// Rebuilds what is on screen now and defers the rest.
-function refreshViews(views) {
-  for (const view of views) {
-    if (view.shown()) {
-      staleViews.delete(view);
-      view.render();
-    } else {
-      staleViews.add(view);
-    }
-  }
-  scheduleStaleFlush();
-}
+// Whether a focus is being given to an element the page is already scrolling to.
+const focusing = { inPlace: false };
 
 // Arrow keys, Home and End move along a tab row (skipping hidden tabs) and select the tab reached.
 function onTabKey(ev) {
@@ -94,27 +58,30 @@ function switchSection(name) {
   window.scrollTo({ top: 0, behavior: scrollMotion() });
 }
 
-function onModelChange() {
+// A model chosen (from the list or for the user): steps 2 and 3 start again, the model's views
+// are drawn and its tabs shown, the diagnosis tab first.
+function chooseModel(ref) {
   stopBeep();
-  state.model = modelByRef($('#model-select').value);
-  resetFrom('step-query');
-  updateModelSidebar();
+  state.model = modelByRef(ref);
+  // A new model's sheet opens on the panel picture, whichever tab was open.
+  state.panelTab = 'interactive';
+  clearQuery();
   updateQueryTypes();
   const tabs = $('#tabs-wrap');
   if (state.model) {
     tabs.style.display = '';
     switchTab('diag');
-    for (const view of VIEWS) {
-      if (view.model && view.render !== updateModelSidebar) {
-        staleViews.delete(view);
-        view.render();
-      }
-    }
+    renderModelViews();
     tabs.scrollIntoView({ behavior: scrollMotion(), block: 'nearest' });
   } else {
+    renderModelCard();
     tabs.style.display = 'none';
   }
   updateStepStates();
+}
+
+function onModelChange(ev) {
+  chooseModel(ev.target.value);
 }
 
 function onDiagnose() {
@@ -141,16 +108,34 @@ function onDiagnose() {
   if (heading) focusInPlace(heading);
 }
 
-let focusingInPlace = false;
+// Steps 1 to 3 taken for the user, through the same handlers, so that the state, the language
+// switch and "new diagnosis" behave as after a diagnosis made by hand.
+export function openDiagnosis(ref, type, key) {
+  const model = modelByRef(ref);
+  const q = queryTypeOf(type);
+  if (!model || !q || !findRow(familyOf(model) && familyOf(model)[q.table], key)) return;
+  if (state.section !== 'diagnostico') switchSection('diagnostico');
+  if (!modelsMatching(state.tech, state.filter).includes(model)) {
+    state.tech = '';
+    state.filter = '';
+    $('#tech-select').value = '';
+    populateModels();
+  }
+  $('#model-select').value = ref;
+  chooseModel(ref);
+  chooseQueryType(type);
+  chooseValue(key);
+  onDiagnose();
+}
 
 // Focus for an element the page is already scrolling to: the focus handler below must leave the
 // scroll alone, or it would cut the glide short with the element at the bottom of the window.
 function focusInPlace(el) {
-  focusingInPlace = true;
+  focusing.inPlace = true;
   try {
     el.focus({ preventScroll: true });
   } finally {
-    focusingInPlace = false;
+    focusing.inPlace = false;
   }
 }
 
@@ -158,7 +143,7 @@ function focusInPlace(el) {
 // ignores scroll-padding.
 function keepFocusInView(ev) {
   const bar = $('.topbar');
-  if (focusingInPlace || !bar || getComputedStyle(bar).position !== 'sticky' || ev.target === document.body) return;
+  if (focusing.inPlace || !bar || getComputedStyle(bar).position !== 'sticky' || ev.target === document.body) return;
   const barBottom = bar.getBoundingClientRect().bottom;
   const box = ev.target.getBoundingClientRect();
   if (box.top < barBottom + 8) window.scrollBy(0, box.top - barBottom - 16);
@@ -173,9 +158,6 @@ function trackTopbarHeight() {
   update();
   if (typeof ResizeObserver === 'function') new ResizeObserver(update).observe(bar);
 }
-
-const TEXT_SIZES = ['100', '115', '130'];
-const TEXT_SIZE_STORAGE_KEY = 'orvane-sai-text-size';
 
 function applyTextSize(size, store) {
   const value = TEXT_SIZES.includes(size) ? size : '100';
@@ -199,16 +181,31 @@ function applyStaticTexts(lang) {
 }
 
 // The language switch rebuilds what is on screen at once and the rest after the frame is painted.
-function applyLang(code, quiet) {
+export function applyLang(code, quiet) {
   const lang = LANGS.includes(code) ? code : 'es';
   stopBeep();
   state.lang = lang;
+  // A rebuilt sheet opens on the panel picture again.
+  state.panelTab = 'interactive';
   writeStored(LANG_STORAGE_KEY, lang);
   applyStaticTexts(lang);
   populateModels();
-  rebuildTechSelectLabels();
+  renderTechSelect();
   populateValues();
   if (state.lastResult) renderResult(state.lastResult);
   refreshViews(VIEWS);
   if (!quiet) announce(t('a11y.lang_switched'));
+}
+
+export function bindFlow() {
+  $$('.lang-btn').forEach((b) => b.addEventListener('click', () => applyLang(b.dataset.lang)));
+  $$('.text-size-btn').forEach((b) => b.addEventListener('click', () => applyTextSize(b.dataset.textSize, true)));
+  $$('.tab-btn').forEach((b) => b.addEventListener('click', () => switchTab(b.dataset.tab)));
+  $$('.topbar-tab').forEach((b) => b.addEventListener('click', () => switchSection(b.dataset.section)));
+  $('#model-select').addEventListener('change', onModelChange);
+  $('#btn-diag').addEventListener('click', onDiagnose);
+  document.addEventListener('keydown', onTabKey);
+  document.addEventListener('focusin', keepFocusInView);
+  applyTextSize(readStored(TEXT_SIZE_STORAGE_KEY), false);
+  trackTopbarHeight();
 }

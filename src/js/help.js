@@ -1,5 +1,9 @@
 // Help section: five tabs of explanations. Every text is a help.* UI string, which may carry
 // markup of the page's own (strong, code, lists), so each goes in through tHtml.
+import { $$, markTab, setMarkup } from './dom.js';
+import { t, tHtml } from './i18n.js';
+import { html, trustedMarkup } from './markup.js';
+import { state } from './state.js';
 
 const HELP_TABS = ['intro', 'howto', 'cases', 'glossary', 'faq'];
 
@@ -70,7 +74,7 @@ const HELP_PANES = {
   faq: helpPaneFaq,
 };
 
-function renderHelp() {
+export function renderHelp() {
   const root = document.getElementById('help-root');
   if (!root) return;
   const active = state.helpTab;

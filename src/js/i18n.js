@@ -1,65 +1,66 @@
-// Localisation: UI strings, translated knowledge-base fields and numbers in the language of `state`.
-const LANGS = ['es', 'en', 'pt'];
-const LANG_STORAGE_KEY = 'orvane-sai-lang';
-const NUMBER_LOCALES = { es: 'es-ES', en: 'en-US', pt: 'pt-PT' };
+// Localisation: UI strings, translated knowledge-base fields, numbers and dates in the language of
+// `state`. The UI strings come from the document's strings element, which the build fills from
+// src/i18n/strings.json.
+import { readDataElement } from './dom.js';
+import { fieldIn, fieldListIn, hasOwn } from './fields.js';
+import { LANGS, formatNumberIn, formatLongDateIn, formatShortTimeIn, formatTicketDateIn, pluralIn } from './locales.js';
+import { trustedMarkup } from './markup.js';
+import { state } from './state.js';
+import { readStored } from './storage.js';
 
-function currentLang() {
-  return state ? state.lang : 'es';
+const I18N = readDataElement('strings');
+export const LANG_STORAGE_KEY = 'orvane-sai-lang';
+
+export function currentLang() {
+  return state.lang;
 }
 
-function readStoredLang() {
+export function readStoredLang() {
   const lang = readStored(LANG_STORAGE_KEY);
   return LANGS.includes(lang) ? lang : 'es';
 }
 
-function t(key) {
-  const entry = Object.prototype.hasOwnProperty.call(I18N, key) ? I18N[key] : null;
+export function hasString(key) {
+  return hasOwn(I18N, key);
+}
+
+export function t(key) {
+  const entry = hasString(key) ? I18N[key] : null;
   if (!entry) return key;
   return entry[currentLang()] || entry.es || key;
 }
 
 // A UI string that carries its own tags (the help, the hero title): the page's markup, not data.
-function tHtml(key) {
+export function tHtml(key) {
   return trustedMarkup(t(key));
 }
 
-// A few texts are fixed per language instead of living in I18N; Spanish serves any other code.
-function pickLang(es, en, pt) {
-  const lang = currentLang();
-  if (lang === 'en') return en;
-  if (lang === 'pt') return pt;
-  return es;
+// The form of a counted word for n: the key's ".one" or ".other" string by the language's rules.
+export function tPlural(key, n) {
+  const form = key + '.' + pluralIn(currentLang(), n);
+  return hasString(form) ? t(form) : t(key + '.other');
 }
 
-// Absent, null, '', 0 and false count as missing; an empty list counts as present.
-function isPresent(v) {
-  return v !== undefined && v !== null && v !== '' && v !== 0 && v !== false;
+export function tField(record, base) {
+  return fieldIn(currentLang(), record, base);
 }
 
-function pickField(record, base) {
-  if (record === undefined || record === null) return undefined;
-  const own = record[base + '_' + currentLang()];
-  if (isPresent(own)) return own;
-  return isPresent(record[base]) ? record[base] : undefined;
+export function tFieldList(record, base) {
+  return fieldListIn(currentLang(), record, base);
 }
 
-function tField(record, base) {
-  const v = pickField(record, base);
-  return v === undefined ? '' : String(v);
+export function formatNumber(n) {
+  return formatNumberIn(currentLang(), n);
 }
 
-function tFieldList(record, base) {
-  const v = pickField(record, base);
-  return Array.isArray(v) ? v : [];
+export function formatTicketDate(date) {
+  return formatTicketDateIn(currentLang(), date);
 }
 
-// Power figures: locale digit grouping of the current language, no decimals.
-// One formatter per locale, made on first use: toLocaleString builds a new one on every call, and
-// that cost about a millisecond of each redraw.
-const NUMBER_FORMATS = {};
+export function formatShortTime(date) {
+  return formatShortTimeIn(currentLang(), date);
+}
 
-function formatNumber(n) {
-  const locale = NUMBER_LOCALES[currentLang()] || 'es-ES';
-  const format = NUMBER_FORMATS[locale] || (NUMBER_FORMATS[locale] = new Intl.NumberFormat(locale, { maximumFractionDigits: 0 }));
-  return format.format(Number(n));
+export function formatLongDate(date) {
+  return formatLongDateIn(currentLang(), date);
 }

@@ -1,5 +1,13 @@
 // Step 3's LED picker: the family's front-panel LEDs, each cycled by click or keyboard through the
-// states its patterns use, narrowing the list of LED patterns to those that match.
+// states its patterns use, narrowing the list of LED patterns to those that match. This module
+// changes `state.ledPick` and draws the picker; step 3 (query.js) binds it and redraws the list.
+import { hasOwn, isNonEmptyList, rowKey } from './fields.js';
+import { t } from './i18n.js';
+import { familyOf } from './kb.js';
+import { html } from './markup.js';
+import { $, setMarkup } from './dom.js';
+import { familyLedList, ledClass, ledCssColour, ledEstadoDe, ledLabel } from './mockups.js';
+import { state } from './state.js';
 
 // Cycle order after "not set": off, steady, then from the slowest blinking to the fastest.
 const LED_PICK_ORDER = ['apagado', 'fijo', 'parpadeo_10s', 'parpadeo_1s', 'parpadeo_05s'];
@@ -27,7 +35,7 @@ function ledRowMatchesPick(fam, row) {
 }
 
 // Whether step 3's list offers a row: LED patterns as narrowed by the picker, anything else always.
-function valueOffered(type, fam, row) {
+export function valueOffered(type, fam, row) {
   return type !== 'led' || ledRowMatchesPick(fam, row);
 }
 
@@ -57,7 +65,7 @@ function ledPickItem(colour) {
   return html`<div class="panel-mock-item led-pick-item"><button type="button" class="led-pick" data-led-pick="${colour}" aria-label="LED ${label}: ${text}" aria-describedby="led-picker-hint"><span class="led-dot${lit ? ' ' + lit : ''}${st ? '' : ' led-unset'}" aria-hidden="true"></span><span class="lbl">${label}</span></button><span class="led-pick-state">${text}</span></div>`;
 }
 
-function renderLedPicker() {
+export function renderLedPicker() {
   const box = $('#led-picker');
   if (!box) return;
   const fam = familyOf(state.model);
@@ -69,12 +77,6 @@ function renderLedPicker() {
   $('#led-picker-status').textContent = shown ? ledPickCountText(ledPickMatchKeys(fam).length) : '';
 }
 
-// Step 3's aids follow the same state as its list.
-function renderValueAids() {
-  renderLedPicker();
-  renderValuePlay();
-}
-
 // A unique match is chosen at once; a chosen value the picked states rule out is dropped.
 function settleLedValue(fam) {
   const keys = ledPickMatchKeys(fam);
@@ -82,34 +84,10 @@ function settleLedValue(fam) {
   else if (!keys.includes(state.value)) state.value = '';
 }
 
-function stepLedPick(colour, step) {
+export function stepLedPick(colour, step) {
   const fam = familyOf(state.model);
   const cycle = [''].concat(ledPickStates(fam, colour));
   const i = Math.max(0, cycle.indexOf(ledPickOf(colour)));
   state.ledPick = Object.assign({}, state.ledPick, { [colour]: cycle[(i + step + cycle.length) % cycle.length] });
   settleLedValue(fam);
-}
-
-// The picker changes state only; redrawing step 3 from it is the caller's, handed in at start-up,
-// since the list and the step markers load after this file.
-function bindLedPicker(box, redrawStep) {
-  const pick = (button, step) => {
-    const colour = button.getAttribute('data-led-pick');
-    stepLedPick(colour, step);
-    redrawStep();
-    const again = $$('#led-picker [data-led-pick]').find((b) => b.getAttribute('data-led-pick') === colour);
-    if (again) again.focus();
-  };
-  box.addEventListener('click', (ev) => {
-    const button = ev.target.closest('[data-led-pick]');
-    if (button) pick(button, 1);
-  });
-  // Enter and Space click; the up and down arrows step forwards and back without leaving the LED.
-  box.addEventListener('keydown', (ev) => {
-    const button = ev.target.closest('[data-led-pick]');
-    const step = { ArrowUp: 1, ArrowDown: -1 }[ev.key];
-    if (!button || !step) return;
-    ev.preventDefault();
-    pick(button, step);
-  });
 }

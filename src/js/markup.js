@@ -1,14 +1,6 @@
-// Shared DOM and markup helpers, loaded before every other page script. Markup is built with the
-// `html` tag, which escapes every value it is given unless that value is markup itself, and it
-// reaches the document only through `setMarkup`: a forgotten escape cannot happen.
-
-function $(selector) {
-  return document.querySelector(selector);
-}
-
-function $$(selector) {
-  return Array.from(document.querySelectorAll(selector));
-}
+// Markup is built with the `html` tag, which escapes every value it is given unless that value is
+// markup itself, and it reaches the document only through `setMarkup` (dom.js): a forgotten escape
+// cannot happen. Nothing here touches the document, so it runs under Node as well.
 
 const HTML_ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
 
@@ -18,11 +10,12 @@ function escapeHtml(value) {
   return String(value).replace(/[&<>"']/g, (c) => HTML_ESCAPES[c]);
 }
 
-// Markup text, with the pictures it refers to (see pictureTag).
-class Markup {
+// Markup text, with the sources of the pictures it holds in the order their tags appear (see
+// pictureTag).
+export class Markup {
   constructor(text, pictures) {
     this.text = text;
-    this.pictures = pictures || null;
+    this.pictures = pictures && pictures.length ? pictures : null;
   }
 
   toString() {
@@ -31,13 +24,13 @@ class Markup {
 }
 
 // The page's own markup that is not built by `html`: UI strings that carry tags and fixed drawings.
-function trustedMarkup(text) {
+export function trustedMarkup(text) {
   return new Markup(String(text));
 }
 
 function markupText(value, pictures) {
   if (value instanceof Markup) {
-    if (value.pictures) value.pictures.forEach((src, id) => pictures.set(id, src));
+    if (value.pictures) pictures.push(...value.pictures);
     return value.text;
   }
   if (Array.isArray(value)) return value.map((v) => markupText(v, pictures)).join('');
@@ -46,56 +39,20 @@ function markupText(value, pictures) {
 }
 
 // Tagged template: html`<p>${text}</p>`. Arrays are joined; nothing, null and false give nothing.
-function html(strings, ...values) {
-  const pictures = new Map();
+export function html(strings, ...values) {
+  const pictures = [];
   let text = strings[0];
   values.forEach((v, i) => {
     text += markupText(v, pictures) + strings[i + 1];
   });
-  return new Markup(text, pictures.size ? pictures : null);
+  return new Markup(text, pictures);
 }
 
 // Pictures are data URIs of tens of kilobytes. Written into markup, each one goes through the
 // HTML parser character by character, which made it the largest part of a redraw; set on the
-// element it is taken as it is. The tag carries a placeholder id, and setMarkup gives the source.
-let pictureSeq = 0;
-
-function pictureTag(src, alt) {
-  pictureSeq += 1;
-  const id = String(pictureSeq);
-  const tag = html`<img data-pic="${id}" alt="${alt}" loading="lazy">`;
-  tag.pictures = new Map([[id, String(src)]]);
-  return tag;
-}
-
-// The one way markup enters the document. Anything that is not Markup is placed as text.
-function setMarkup(box, markup) {
-  const m = markup instanceof Markup ? markup : html`${markup}`;
-  box.innerHTML = m.text;
-  if (!m.pictures) return;
-  box.querySelectorAll('img[data-pic]').forEach((img) => {
-    const src = m.pictures.get(img.getAttribute('data-pic'));
-    img.removeAttribute('data-pic');
-    if (src !== undefined) img.src = src;
-  });
-}
-
-// Selected state of a WAI-ARIA tab: only the selected tab of a row is in the tab order.
-function markTab(button, on) {
-  button.classList.toggle('active', on);
-  button.setAttribute('aria-selected', on ? 'true' : 'false');
-  button.setAttribute('tabindex', on ? '0' : '-1');
-}
-
-function isNonEmptyList(v) {
-  return Array.isArray(v) && v.length > 0;
-}
-
-function reducedMotion() {
-  return typeof window.matchMedia === 'function' && window.matchMedia('(prefers-reduced-motion: reduce)').matches;
-}
-
-// How the page scrolls to what it shows: glides, unless the user asked for less motion.
-function scrollMotion() {
-  return reducedMotion() ? 'auto' : 'smooth';
+// element it is taken as it is. The tag is marked, and setMarkup gives the marked tags their
+// sources in document order, which is the order in which the markup was joined.
+export function pictureTag(src, alt) {
+  const tag = html`<img data-pic alt="${alt}" loading="lazy">`;
+  return new Markup(tag.text, [String(src)]);
 }

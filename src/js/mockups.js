@@ -1,5 +1,10 @@
 // Front-panel LED vocabulary shared by the result view and the technical sheet, and the sheet's
 // drawn mock-ups of panels without a picture.
+import { beepPlayButton } from './beeps.js';
+import { hasOwn, isNonEmptyList, rowKey } from './fields.js';
+import { t, tField, tHtml } from './i18n.js';
+import { html } from './markup.js';
+import { severityPill, sevOf } from './severity.js';
 
 // Colour word of the knowledge base -> colour part of the lit-dot class (on-green, ...).
 // Null prototype: a colour word such as "constructor" must find nothing here.
@@ -7,7 +12,7 @@ const LED_COLOR_CSS = Object.freeze(Object.assign(Object.create(null), { verde: 
 
 // Colour word -> its label in the current language. Getters, so that every read follows
 // the language in force; a word outside the table has no entry and is shown as it is.
-const LED_LABEL_ES = Object.freeze(
+const LED_LABEL = Object.freeze(
   Object.create(null, {
     verde: { enumerable: true, get: () => t('led.label.verde') },
     amarillo: { enumerable: true, get: () => t('led.label.amarillo') },
@@ -16,7 +21,7 @@ const LED_LABEL_ES = Object.freeze(
 );
 
 // State of one LED colour in a row: its led_<colour> field, or 'apagado' when that is missing or empty.
-function ledEstadoDe(row, colour) {
+export function ledEstadoDe(row, colour) {
   const v = row ? row['led_' + colour] : undefined;
   return v === undefined || v === null || v === '' ? 'apagado' : v;
 }
@@ -24,32 +29,32 @@ function ledEstadoDe(row, colour) {
 const LED_BLINK_CLASS = Object.freeze({ parpadeo_10s: 'blink-10s', parpadeo_1s: 'blink-1s', parpadeo_05s: 'blink-05s' });
 
 // Classes a .led-dot receives for a state in a style colour; '' draws the dot unlit.
-function ledClass(state, cssColour) {
+export function ledClass(state, cssColour) {
   if (state === 'fijo') return 'on-' + cssColour;
   if (Object.prototype.hasOwnProperty.call(LED_BLINK_CLASS, state)) return 'on-' + cssColour + ' ' + LED_BLINK_CLASS[state];
   return '';
 }
 
 // LEDs of a family's front panel, in panel order; green and red when the family lists none.
-function familyLedList(fam) {
+export function familyLedList(fam) {
   return fam && isNonEmptyList(fam.leds_config) ? fam.leds_config : ['verde', 'rojo'];
 }
 
-function ledCssColour(word) {
+export function ledCssColour(word) {
   return hasOwn(LED_COLOR_CSS, word) ? LED_COLOR_CSS[word] : String(word);
 }
 
-function ledLabel(word) {
-  return hasOwn(LED_LABEL_ES, word) ? LED_LABEL_ES[word] : String(word);
+export function ledLabel(word) {
+  return hasOwn(LED_LABEL, word) ? LED_LABEL[word] : String(word);
 }
 
 // Colour word of the knowledge base in the current language; a word outside the table as it is.
-function ledColourName(word) {
+export function ledColourName(word) {
   return hasOwn(LED_COLOR_CSS, word) ? t('led.colour.' + word) : String(word);
 }
 
 // An LED state in words of the current language (the stored word when it is not one we know).
-function ledStateText(state) {
+export function ledStateText(state) {
   return state === 'fijo' || state === 'apagado' || Object.prototype.hasOwnProperty.call(LED_BLINK_CLASS, state)
     ? t('led.state.' + state)
     : String(state);
@@ -57,12 +62,12 @@ function ledStateText(state) {
 
 // Beside anything that blinks: shown only where motion is reduced and in print, where the part
 // is drawn lit, so that the blinking is still said.
-function blinkWord() {
+export function blinkWord() {
   return html`<span class="blink-word">${t('a11y.blinking')}</span>`;
 }
 
 // One section of the technical sheet: an optional title over its body.
-function fichaSection(title, body) {
+export function fichaSection(title, body) {
   return html`<div class="ficha-section">${title && html`<h4 class="ficha-section-title">${title}</h4>`}${body}</div>`;
 }
 
@@ -71,7 +76,7 @@ function lcdReading(caption, value) {
 }
 
 // Alphanumeric LCD in normal operation: fixed readings, not data of the model.
-function mockLcdAlpha() {
+export function mockLcdAlpha() {
   return fichaSection(
     t('mock.title.lcd'),
     html`<div class="lcd-screen lcd-alpha-mock"><div class="lcd-readings">${[
@@ -88,7 +93,7 @@ function lcdBars(levels) {
 }
 
 // Icon LCD: input and output voltage on the sides, the mode boxes in the middle, level bars below.
-function mockLcdIcons() {
+export function mockLcdIcons() {
   const volts = html`<div class="lcdi-volts"><span class="lcd" data-ghost="888">230</span><span class="lcdi-unit">VAC</span></div>`;
   const left = html`<div class="lcdi-side lcdi-left">${volts}<div class="lcdi-cap">${t('mock.label.input')}</div><div class="lcdi-bars"><span class="lcdi-sign">±</span>${lcdBars([1, 1, 1, 1])}</div><div class="lcdi-cap2">${t('mock.label.batt')}</div></div>`;
   const centre = html`<div class="lcdi-center"><div class="lcdi-mode on">⚡ AC MODE</div><div class="lcdi-mode off">🔋 Batt. MODE</div></div>`;
@@ -100,7 +105,7 @@ function mockLcdIcons() {
 }
 
 // LED panel as in normal operation: only the green LED lit.
-function mockLedPanel(fam) {
+export function mockLedPanel(fam) {
   const leds = familyLedList(fam);
   const items = leds.map(
     (w) =>
@@ -113,7 +118,7 @@ function mockLedPanel(fam) {
   return fichaSection(t('mock.title.panel'), html`<div class="panel-mock">${items}</div><p class="mock-note">${sentence}</p>`);
 }
 
-function beepSection(fam) {
+export function beepSection(fam) {
   const cards = fam.patrones_pitido.map(
     (r, i) =>
       html`<div class="beep-card ${sevOf(r.criticidad).cls}"><div class="beep-card-pattern">♪ ${tField(r, 'titulo')}</div><div class="beep-card-desc">${tField(r, 'significado')}</div>${beepPlayButton(r, rowKey(r, i))}</div>`,
@@ -121,7 +126,7 @@ function beepSection(fam) {
   return fichaSection(t('ficha.beep_section'), html`<div class="beep-grid">${cards}</div>`);
 }
 
-function ledTableSection(fam) {
+export function ledTableSection(fam) {
   const rows = isNonEmptyList(fam.patrones_led) ? fam.patrones_led : [];
   if (!rows.length) return '';
   const leds = familyLedList(fam);
@@ -144,7 +149,7 @@ function ledTableSection(fam) {
   );
 }
 
-function lcdIconsSection(fam) {
+export function lcdIconsSection(fam) {
   const body = fam.iconos_lcd.map((r) => {
     const blinks = r.intermitente ? html`<span class="pill warn">${tField(r, 'intermitente')}</span>` : '—';
     return html`<tr><td><span class="lcd lcd-icon-label" data-ghost="">${r.label}</span></td><td class="title-cell icon-name-cell">${tField(r, 'nombre')}<br><span class="cell-sub">${tField(r, 'desc')}</span></td><td>${blinks}</td></tr>`;
@@ -155,7 +160,7 @@ function lcdIconsSection(fam) {
   );
 }
 
-function lcdIndicSection(fam) {
+export function lcdIndicSection(fam) {
   const items = fam.indicaciones_lcd.map((r) => {
     const cod = r.cod === null || r.cod === undefined ? '' : String(r.cod);
     return html`<div class="lcd-item"><span class="lcd" data-ghost="${'8'.repeat([...cod].length)}">${cod}</span><div class="meaning"><strong>${cod}</strong>${tField(r, 'desc')}</div></div>`;

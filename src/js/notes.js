@@ -1,4 +1,11 @@
 // Installer notes and quick guide tabs of the chosen model.
+import { setMarkup } from './dom.js';
+import { hasOwn, isNonEmptyList } from './fields.js';
+import { t, tField, tFieldList } from './i18n.js';
+import { familyOf, techRecordOf } from './kb.js';
+import { html, trustedMarkup } from './markup.js';
+import { renderMediaFromRef } from './result.js';
+import { state } from './state.js';
 
 // Line drawings of the note icons (24 x 24); the stroke comes from the styles.
 const NOTA_ICONS = Object.freeze({
@@ -62,7 +69,7 @@ function updateNotasTab() {
   setTabButtonShown(document.getElementById('tab-btn-notas'), gatherNotas(state.model).length > 0);
 }
 
-function renderNotasInstalador() {
+export function renderNotasInstalador() {
   const box = document.getElementById('notas-content');
   const notas = gatherNotas(state.model);
   updateNotasTab();
@@ -107,7 +114,7 @@ function updateGuiaTab() {
   setTabButtonShown(document.getElementById('tab-btn-guia'), guideSourceOf(state.model) !== null);
 }
 
-function renderGuiaRapida() {
+export function renderGuiaRapida() {
   const box = document.getElementById('guia-content');
   const btn = document.getElementById('tab-btn-guia');
   if (!box || !btn) return;

@@ -1,45 +1,29 @@
-// Query types (step 2) and the observed-value list (step 3).
-const NOT_APPLICABLE_TIP = 'No aplicable a este modelo';
+// Step 2 (how the fault shows) and step 3 (the value observed, with its aids: the LED picker and
+// the play button of a beep pattern).
+import { renderValuePlay } from './beeps.js';
+import { $, $$, scrollMotion, setMarkup } from './dom.js';
+import { rowKey } from './fields.js';
+import { t } from './i18n.js';
+import { familyOf } from './kb.js';
+import { renderLedPicker, stepLedPick, valueOffered } from './ledpicker.js';
+import { html } from './markup.js';
+import { QUERY_TYPES, queryTypeOf } from './query-types.js';
+import { state } from './state.js';
+import { updateStepStates } from './steps.js';
 
-const QUERY_TYPES = [
-  { type: 'error', radio: 'qt-err', table: 'codigos_error', name: 'step.2.opt_error_t', text: (r) => r.cod + ' — ' + tField(r, 'titulo') },
-  {
-    type: 'alert',
-    radio: 'qt-alert',
-    table: 'codigos_alerta',
-    name: 'step.2.opt_alert_t',
-    text: (r) => r.cod + ' — ' + tField(r, 'titulo'),
-  },
-  {
-    type: 'led',
-    radio: 'qt-led',
-    table: 'patrones_led',
-    name: 'step.2.opt_led_t',
-    text: (r) => tField(r, 'titulo') + ' — ' + tField(r, 'significado'),
-  },
-  {
-    type: 'beep',
-    radio: 'qt-beep',
-    table: 'patrones_pitido',
-    name: 'step.2.opt_beep_t',
-    text: (r) => tField(r, 'titulo') + ' — ' + tField(r, 'significado'),
-  },
-  { type: 'symptom', radio: 'qt-sym', table: 'escenarios_combinados', name: 'step.2.opt_sym_t', text: (r) => tField(r, 'titulo') },
-];
-
-const QUERY_TABLE = Object.fromEntries(QUERY_TYPES.map((q) => [q.type, q.table]));
-
-// A query type by the name step 2 gives it, in the current language; an unknown type as it is.
-function queryTypeLabel(type) {
-  const q = QUERY_TYPES.find((x) => x.type === type);
-  return q ? t(q.name) : String(type);
+export function placeholderOption(text) {
+  const opt = document.createElement('option');
+  opt.value = '';
+  opt.textContent = text;
+  return opt;
 }
 
 function queryTypeAvailable(fam, q) {
   return !!fam && Array.isArray(fam[q.table]) && fam[q.table].length > 0;
 }
 
-function updateQueryTypes() {
+// The query types the chosen model's family can answer, none chosen.
+export function updateQueryTypes() {
   const fam = familyOf(state.model);
   for (const q of QUERY_TYPES) {
     const radio = document.getElementById(q.radio);
@@ -48,25 +32,17 @@ function updateQueryTypes() {
     radio.disabled = !ok;
     radio.checked = false;
     const label = radio.nextElementSibling;
-    if (label) label.setAttribute('title', ok ? '' : NOT_APPLICABLE_TIP);
+    if (label) label.setAttribute('title', ok ? '' : t('step.2.not_applicable'));
   }
 }
 
-function onQueryTypeChange(ev) {
-  const radio = ev.target;
-  if (!radio.checked || radio.disabled) return;
-  state.queryType = radio.value;
-  state.value = '';
-  state.ledPick = {};
-  $('#btn-diag').disabled = true;
-  populateValues();
-  const step3 = $('#step-input');
-  step3.style.display = '';
-  step3.scrollIntoView({ behavior: scrollMotion(), block: 'nearest' });
-  updateStepStates();
+// Step 3's aids follow the same state as its list.
+export function renderValueAids() {
+  renderLedPicker();
+  renderValuePlay();
 }
 
-function populateValues() {
+export function populateValues() {
   const sel = $('#value-select');
   const placeholder = placeholderOption(t('step.3.placeholder'));
   sel.replaceChildren(placeholder);
@@ -74,7 +50,7 @@ function populateValues() {
   if (!state.model || !state.queryType) return;
   const fam = familyOf(state.model);
   sel.disabled = false;
-  const q = QUERY_TYPES.find((x) => x.type === state.queryType);
+  const q = queryTypeOf(state.queryType);
   if (!q || !fam) return;
   setMarkup($('#value-label'), html`${t('step.3.' + q.type + '.label')} <span class="req">*</span>`);
   $('#step3-desc').textContent = t('step.3.' + q.type + '.desc');
@@ -97,4 +73,68 @@ function refreshValueStep() {
   populateValues();
   $('#btn-diag').disabled = !state.value;
   updateStepStates();
+}
+
+// A query type chosen (by its radio or for the user): step 3 opens with that type's list.
+export function chooseQueryType(type) {
+  const q = queryTypeOf(type);
+  const radio = q && document.getElementById(q.radio);
+  if (!radio || radio.disabled) return;
+  radio.checked = true;
+  state.queryType = type;
+  state.value = '';
+  state.ledPick = {};
+  $('#btn-diag').disabled = true;
+  populateValues();
+  const step3 = $('#step-input');
+  step3.style.display = '';
+  step3.scrollIntoView({ behavior: scrollMotion(), block: 'nearest' });
+  updateStepStates();
+}
+
+function onQueryTypeChange(ev) {
+  if (ev.target.checked) chooseQueryType(ev.target.value);
+}
+
+// A value chosen (from the list or for the user).
+export function chooseValue(key) {
+  state.value = key;
+  $('#value-select').value = key;
+  $('#btn-diag').disabled = !state.value;
+  renderValuePlay();
+  updateStepStates();
+}
+
+function onValueChange(ev) {
+  chooseValue(ev.target.value);
+}
+
+// A press on an LED steps its state; the list follows and the focus stays on that LED.
+function pickLed(button, step) {
+  const colour = button.getAttribute('data-led-pick');
+  stepLedPick(colour, step);
+  refreshValueStep();
+  const again = $$('#led-picker [data-led-pick]').find((b) => b.getAttribute('data-led-pick') === colour);
+  if (again) again.focus();
+}
+
+function bindLedPicker(box) {
+  box.addEventListener('click', (ev) => {
+    const button = ev.target.closest('[data-led-pick]');
+    if (button) pickLed(button, 1);
+  });
+  // Enter and Space click; the up and down arrows step forwards and back without leaving the LED.
+  box.addEventListener('keydown', (ev) => {
+    const button = ev.target.closest('[data-led-pick]');
+    const step = { ArrowUp: 1, ArrowDown: -1 }[ev.key];
+    if (!button || !step) return;
+    ev.preventDefault();
+    pickLed(button, step);
+  });
+}
+
+export function bindQuerySteps() {
+  $$('input[name="qtype"]').forEach((r) => r.addEventListener('change', onQueryTypeChange));
+  $('#value-select').addEventListener('change', onValueChange);
+  bindLedPicker($('#led-picker-panel'));
 }

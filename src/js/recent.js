@@ -1,6 +1,14 @@
 // Recent diagnoses: the last few kept in local storage beside the language, so that a technician
 // can go back to a case after a call or a restart. Only model, query type, key and time are kept;
 // every text is looked up again in the current language when the list is drawn.
+import { $, setMarkup } from './dom.js';
+import { findRow, hasOwn, isPresent } from './fields.js';
+import { formatShortTime, t, tField } from './i18n.js';
+import { familyOf, modelByRef } from './kb.js';
+import { html } from './markup.js';
+import { QUERY_TABLE } from './query-types.js';
+import { readStored, writeStored } from './storage.js';
+
 const RECENT_STORAGE_KEY = 'orvane-sai-recent';
 const RECENT_MAX = 10;
 
@@ -17,7 +25,7 @@ function isRecentEntry(e) {
 }
 
 // Anything unreadable or malformed counts as no history: the list must never break the page.
-function readRecent() {
+export function readRecent() {
   try {
     const list = JSON.parse(readStored(RECENT_STORAGE_KEY) || '[]');
     return Array.isArray(list) && list.every(isRecentEntry) ? list.slice(0, RECENT_MAX) : [];
@@ -36,37 +44,26 @@ function recentRow(entry) {
   return fam ? findRow(fam[QUERY_TABLE[entry.type]], entry.key) : null;
 }
 
-function rememberDiagnosis(ref, type, key) {
+export function rememberDiagnosis(ref, type, key) {
   const same = (e) => e.ref === ref && e.type === type && e.key === key;
   const list = [{ ref, type, key, at: Date.now() }, ...readRecent().filter((e) => !same(e))];
   writeRecent(list.slice(0, RECENT_MAX));
   renderRecent();
 }
 
-function clearRecent() {
+export function clearRecent() {
   writeRecent([]);
   renderRecent();
-}
-
-// One formatter per locale: building one costs more than the whole list.
-const RECENT_TIME_FORMATS = {};
-
-function recentTime(at) {
-  const locale = DATE_LOCALES[currentLang()] || 'es-ES';
-  const format =
-    RECENT_TIME_FORMATS[locale] ||
-    (RECENT_TIME_FORMATS[locale] = new Intl.DateTimeFormat(locale, { day: 'numeric', month: 'short', hour: '2-digit', minute: '2-digit' }));
-  return format.format(new Date(at));
 }
 
 function recentItem(entry, index) {
   const row = recentRow(entry);
   if (!row) return '';
   const code = isPresent(row.cod) && html`<span class="lcd amber" data-ghost="88">${row.cod}</span> `;
-  return html`<li><button type="button" class="recent-open" data-recent="${index}">${code}<span class="recent-name">${tField(row, 'titulo')}</span><span class="recent-meta">${entry.ref} · <time datetime="${new Date(entry.at).toISOString()}">${recentTime(entry.at)}</time></span></button></li>`;
+  return html`<li><button type="button" class="recent-open" data-recent="${index}">${code}<span class="recent-name">${tField(row, 'titulo')}</span><span class="recent-meta">${entry.ref} · <time datetime="${new Date(entry.at).toISOString()}">${formatShortTime(new Date(entry.at))}</time></span></button></li>`;
 }
 
-function renderRecent() {
+export function renderRecent() {
   const box = $('#recent-root');
   if (!box) return;
   const items = readRecent().map(recentItem).filter(Boolean);

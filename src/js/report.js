@@ -1,27 +1,12 @@
 // A diagnosis as plain text for a service ticket or an e-mail, and the printed header. The page's
 // own clipboard is used: the private origin is a secure context in both engines, so no host
 // command (and no permission of window `main`) is needed for a write the user asked for.
-
-// Day, month and year in each language's order, then a 24-hour time. Long styles are avoided: their
-// wording ("a las", "at", a comma) changes with the engine's locale data, and a ticket should read
-// the same from either engine.
-const DATE_LOCALES = { es: 'es-ES', en: 'en-GB', pt: 'pt-PT' };
-const DATE_FORMATS = {};
-
-function dateFormatsOf(locale) {
-  return (
-    DATE_FORMATS[locale] ||
-    (DATE_FORMATS[locale] = {
-      day: new Intl.DateTimeFormat(locale, { day: '2-digit', month: '2-digit', year: 'numeric' }),
-      time: new Intl.DateTimeFormat(locale, { hour: '2-digit', minute: '2-digit', hourCycle: 'h23' }),
-    })
-  );
-}
-
-function formatDate(date) {
-  const f = dateFormatsOf(DATE_LOCALES[currentLang()] || 'es-ES');
-  return f.day.format(date) + ' ' + f.time.format(date);
-}
+import { $, setMarkup } from './dom.js';
+import { formatTicketDate, t, tField, tFieldList } from './i18n.js';
+import { html } from './markup.js';
+import { queryTypeLabel } from './query-types.js';
+import { needsService, sevOf } from './severity.js';
+import { state } from './state.js';
 
 function numbered(list) {
   return list.map((item, i) => `${i + 1}. ${item}`);
@@ -48,13 +33,13 @@ function diagnosisReport(row, model, type, key, date) {
     ...reportBlock('res.causes_likely', numbered(tFieldList(row, 'causas'))),
     ...reportBlock('res.solutions', numbered(tFieldList(row, 'soluciones'))),
     '',
-    `${t('report.date')}: ${formatDate(date)}`,
+    `${t('report.date')}: ${formatTicketDate(date)}`,
   ].join('\n');
 }
 
 // Markup of the copy action, placed in the result's action row: the live region exists before it
 // is filled, which screen readers need to announce the confirmation.
-function copyControls() {
+export function copyControls() {
   return html`<button type="button" class="btn btn-ghost" id="btn-copy">${t('report.copy')}</button><p class="copy-status" id="copy-status" role="status" aria-live="polite"></p><div id="copy-fallback"></div>`;
 }
 
@@ -67,7 +52,7 @@ function showCopyFallback(text) {
   area.select();
 }
 
-async function copyReport() {
+export async function copyReport() {
   if (!state.lastResult || !state.model) return;
   const text = diagnosisReport(state.lastResult, state.model, state.queryType, state.value, new Date());
   setMarkup($('#copy-fallback'), '');

@@ -1,6 +1,18 @@
 // Diagnosis result: result panel, no-match panel and their figures.
+import { beepPlayButtonOf } from './beeps.js';
+import { $, scrollMotion, setMarkup } from './dom.js';
+import { hasOwn, isPresent } from './fields.js';
+import { t, tField, tFieldList } from './i18n.js';
+import { familyOf, mediaByRef } from './kb.js';
+import { html, pictureTag } from './markup.js';
+import { blinkWord, familyLedList, ledClass, ledColourName, ledCssColour, ledEstadoDe, ledLabel, ledStateText } from './mockups.js';
+import { printResultOnly } from './print.js';
+import { copyControls, copyReport } from './report.js';
+import { needsService, sevOf } from './severity.js';
+import { state } from './state.js';
+import { focusOpenStep, resetDiagnosis } from './workspace.js';
 
-function renderMediaFromRef(key) {
+export function renderMediaFromRef(key) {
   const img = mediaByRef(key);
   if (!img) return '';
   return html`<figure class="nota-media">${pictureTag(img.src, img.caption)}${img.caption && html`<figcaption>${img.caption}</figcaption>`}</figure>`;
@@ -77,7 +89,7 @@ function resultBody(row, sev, svc) {
 
 // Draws the result; bringing it into view is the diagnosis's own step (a language switch redraws
 // it and leaves the reader where they are).
-function renderResult(row) {
+export function renderResult(row) {
   const sev = sevOf(row.criticidad);
   const section = $('#result-section');
   setMarkup(
@@ -94,7 +106,7 @@ function renderResult(row) {
   });
 }
 
-function renderNoMatch() {
+export function renderNoMatch() {
   const section = $('#result-section');
   setMarkup(
     section,

@@ -1,4 +1,8 @@
 // Severity levels: label, style class and colour of each, and whether a level itself calls for service.
+import { hasOwn } from './fields.js';
+import { t } from './i18n.js';
+import { html } from './markup.js';
+
 function sevLevel(key, cls, colour, needsSvc) {
   return Object.freeze({
     get label() {
@@ -20,15 +24,15 @@ const SEV = Object.freeze({
 });
 
 // Severity record of a level; anything outside the vocabulary reads as INFO.
-function sevOf(level) {
+export function sevOf(level) {
   return hasOwn(SEV, level) ? SEV[level] : SEV.INFO;
 }
 
-function needsService(row) {
+export function needsService(row) {
   return row.servicio === true || sevOf(row.criticidad).needsSvc;
 }
 
-function severityPill(code) {
+export function severityPill(code) {
   const sev = sevOf(code);
   return html`<span class="pill ${sev.cls}">${sev.label}</span>`;
 }

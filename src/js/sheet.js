@@ -1,4 +1,22 @@
 // Technical sheet tab: hero, figures, front panel, legends and code tables of the chosen model.
+import { markTab, setMarkup } from './dom.js';
+import { isNonEmptyList } from './fields.js';
+import { formatNumber, t, tField } from './i18n.js';
+import { familyOf, formatName, techName } from './kb.js';
+import { html, pictureTag } from './markup.js';
+import {
+  beepSection,
+  blinkWord,
+  fichaSection,
+  lcdIconsSection,
+  lcdIndicSection,
+  ledTableSection,
+  mockLcdAlpha,
+  mockLcdIcons,
+  mockLedPanel,
+} from './mockups.js';
+import { severityPill } from './severity.js';
+import { state } from './state.js';
 
 const PANEL_KINDS = ['LCD-alpha', 'LCD-icons', 'LEDs'];
 
@@ -24,37 +42,31 @@ function powerFactorText(w, va) {
 }
 
 function fichaHero(model, fam) {
-  return html`<div class="ficha-hero"><div class="ficha-hero-ref">${pickLang('Referencia', 'Reference', 'Referência')} · ${model.ref}</div><h3 class="ficha-hero-name">${tField(model, 'nombre')}</h3><div class="ficha-hero-tags"><span class="ficha-tag brand">${techName(model.tec)}</span><span class="ficha-tag">${pickLang('Formato', 'Format', 'Formato')} ${formatName(model.formato)}</span>${fam && html`<span class="ficha-tag">Manual: ${fam.manual}</span>`}</div></div>`;
+  return html`<div class="ficha-hero"><div class="ficha-hero-ref">${t('ficha.hero.ref')} · ${model.ref}</div><h3 class="ficha-hero-name">${tField(model, 'nombre')}</h3><div class="ficha-hero-tags"><span class="ficha-tag brand">${techName(model.tec)}</span><span class="ficha-tag">${t('ficha.hero.format')} ${formatName(model.formato)}</span>${fam && html`<span class="ficha-tag">Manual: ${fam.manual}</span>`}</div></div>`;
 }
 
 function fichaSpecs(model) {
   const cell = (label, value, small) =>
     html`<div class="spec-cell"><div class="k">${label}</div><div class="v${small ? ' small' : ''}">${value}</div></div>`;
   return fichaSection(
-    pickLang('Especificaciones técnicas', 'Technical specifications', 'Especificações técnicas'),
+    t('ficha.specs_section'),
     html`<div class="spec-grid">${[
-      cell(pickLang('Potencia VA', 'Power VA', 'Potência VA'), formatNumber(model.va)),
-      cell(pickLang('Potencia W', 'Power W', 'Potência W'), formatNumber(model.w)),
-      cell(pickLang('Factor de pot.', 'Power factor', 'Fator de pot.'), powerFactorText(model.w, model.va)),
-      cell(pickLang('Nº baterías', 'Battery count', 'Nº baterias'), model.bat_n),
-      cell(pickLang('Capacidad', 'Capacity', 'Capacidade'), html`12V · ${model.bat_ah}Ah`, true),
-      cell(pickLang('Ref. batería', 'Battery ref.', 'Ref. bateria'), model.bat_ref, true),
+      cell(t('ficha.spec.va'), formatNumber(model.va)),
+      cell(t('ficha.spec.w'), formatNumber(model.w)),
+      cell(t('ficha.spec.pf'), powerFactorText(model.w, model.va)),
+      cell(t('ficha.spec.bat_n'), model.bat_n),
+      cell(t('ficha.spec.capacity'), html`12V · ${model.bat_ah}Ah`, true),
+      cell(t('ficha.spec.bat_ref'), model.bat_ref, true),
     ]}</div>`,
   );
 }
 
 function fichaNoTables(model) {
-  const text = pickLang(
-    'Aún no tenemos cargada la tabla oficial de códigos de error y alertas para {ref}. Para cualquier incidencia, contacte con el servicio técnico de Orvane indicando la referencia del equipo.',
-    'We have not loaded the official error-code and alert table for {ref} yet. For any incident, please contact Orvane technical support quoting the equipment reference.',
-    'Ainda não temos carregada a tabela oficial de códigos de erro e alertas para {ref}. Para qualquer incidência, contacte o serviço técnico da Orvane indicando a referência do equipamento.',
-  ).replace('{ref}', () => model.ref);
-  const title = pickLang(
-    'Tablas de diagnóstico no disponibles para este modelo',
-    'Diagnostic tables not available for this model',
-    'Tabelas de diagnóstico não disponíveis para este modelo',
+  const text = t('ficha.no_tables.text').replace('{ref}', () => model.ref);
+  return fichaSection(
+    '',
+    html`<div class="ficha-empty"><div style="font-size:48px">📋</div><h3>${t('ficha.no_tables.title')}</h3><p>${text}</p></div>`,
   );
-  return fichaSection('', html`<div class="ficha-empty"><div style="font-size:48px">📋</div><h3>${title}</h3><p>${text}</p></div>`);
 }
 
 // Id of a family's panel tab row: its id field, else its Spanish name, else "fam", kept to ASCII
@@ -138,7 +150,7 @@ function fichaTables(fam, kind) {
   ];
 }
 
-function renderFicha() {
+export function renderFicha() {
   const box = document.getElementById('ficha-content');
   if (!box) return;
   const model = state.model;
@@ -147,8 +159,6 @@ function renderFicha() {
     return;
   }
   const fam = familyOf(model);
-  // A rebuild shows the panel picture again, whichever tab was open.
-  state.panelTab = 'interactive';
   if (!fam) {
     setMarkup(box, html`${fichaHero(model, fam)}${fichaSpecs(model)}${fichaNoTables(model)}`);
     return;

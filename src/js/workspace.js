@@ -1,8 +1,15 @@
-// Diagnosis workspace: step-1 lists, step markers and the resets of steps 2 and 3.
+// Diagnosis workspace: the live region, step 1's lists, and the resets of steps 2 and 3.
+import { $, $$, setMarkup } from './dom.js';
+import { t, tPlural } from './i18n.js';
+import { DATA, modelsMatching, modelsWithData, techName, techsOffered } from './kb.js';
+import { html } from './markup.js';
+import { placeholderOption, renderValueAids } from './query.js';
+import { state } from './state.js';
+import { updateStepStates } from './steps.js';
 
 // Says something to screen readers without moving focus: a polite live region that is emptied
 // first, so that the same words said twice are announced twice.
-function announce(text) {
+export function announce(text) {
   const box = $('#announcer');
   if (!box) return;
   box.textContent = '';
@@ -11,26 +18,18 @@ function announce(text) {
   }, 50);
 }
 
-function modelWord(n) {
-  if (currentLang() === 'en') return n === 1 ? 'model' : 'models';
-  return n === 1 ? 'modelo' : 'modelos';
-}
-
-function initTech() {
+// The technology filter's options, with the model count of each, and the chosen one selected.
+export function renderTechSelect() {
   const sel = $('#tech-select');
   while (sel.options.length > 1) sel.remove(1);
   for (const { id, count } of techsOffered()) {
     const opt = document.createElement('option');
     opt.value = id;
-    opt.textContent = techName(id) + ' · ' + count + ' ' + modelWord(count);
+    opt.textContent = techName(id) + ' · ' + count + ' ' + tPlural('count.model', count);
     sel.appendChild(opt);
   }
   sel.value = state.tech;
   if (sel.selectedIndex < 0) sel.selectedIndex = 0;
-}
-
-function rebuildTechSelectLabels() {
-  initTech();
 }
 
 function buildModelOpt(model) {
@@ -40,14 +39,19 @@ function buildModelOpt(model) {
   return opt;
 }
 
-function placeholderOption(text) {
-  const opt = document.createElement('option');
-  opt.value = '';
-  opt.textContent = text;
-  return opt;
+function filterHint(shown, chosenListed) {
+  const all = DATA.modelos || [];
+  // The chosen model stays chosen when the filters hide it; the hint says so, since the list cannot.
+  const hidden = state.model && !chosenListed;
+  return html`<strong>${shown}</strong> ${t('filter.shown_of')} ${all.length} ${t('filter.models_shown')}${
+    state.tech && html` · ${t('filter.filtered_by')} <strong>${techName(state.tech)}</strong>`
+  } · <span style="color:var(--ok)">●</span> ${modelsWithData()} ${t('filter.with_data')}${
+    hidden && html`<span class="filter-hidden-model">${t('a11y.filter_hides').replace('{ref}', () => state.model.ref)}</span>`
+  }`;
 }
 
-function populateModels() {
+// The model list as the filters leave it, grouped by technology unless one is chosen.
+export function populateModels() {
   const sel = $('#model-select');
   const search = $('#model-search');
   const models = modelsMatching(state.tech, state.filter);
@@ -82,32 +86,11 @@ function populateModels() {
   }
   if (chosen) chosen.selected = true;
   else placeholder.selected = true;
-
-  const all = DATA.modelos || [];
-  // The chosen model stays chosen when the filters hide it; the hint says so, since the list cannot.
-  const hidden = state.model && !chosen;
-  setMarkup(
-    $('#filter-hint'),
-    html`<strong>${models.length}</strong> ${t('filter.shown_of')} ${all.length} ${t('filter.models_shown')}${
-      state.tech && html` · ${t('filter.filtered_by')} <strong>${techName(state.tech)}</strong>`
-    } · <span style="color:var(--ok)">●</span> ${modelsWithData()} ${t('filter.with_data')}${
-      hidden && html`<span class="filter-hidden-model">${t('a11y.filter_hides').replace('{ref}', () => state.model.ref)}</span>`
-    }`,
-  );
-}
-
-function setStep(id, word) {
-  $('#' + id).className = 'step-num' + (word ? ' ' + word : '');
-}
-
-function updateStepStates() {
-  setStep('snum-1', state.model ? 'done' : 'active');
-  setStep('snum-2', state.queryType ? 'done' : state.model ? 'active' : '');
-  setStep('snum-3', state.value ? 'done' : state.queryType ? 'active' : '');
+  setMarkup($('#filter-hint'), filterHint(models.length, chosen !== null));
 }
 
 // Steps 2 and 3 forgotten: no query type, no value, no result.
-function clearQuery() {
+export function clearQuery() {
   state.queryType = '';
   state.value = '';
   state.ledPick = {};
@@ -121,12 +104,8 @@ function clearQuery() {
   renderValueAids();
 }
 
-function resetFrom(stepId) {
-  if (stepId === 'step-query') clearQuery();
-}
-
-function onTechChange() {
-  state.tech = $('#tech-select').value;
+function onTechChange(ev) {
+  state.tech = ev.target.value;
   populateModels();
 }
 
@@ -135,22 +114,21 @@ function onModelSearch(ev) {
   populateModels();
 }
 
-function onValueChange() {
-  state.value = $('#value-select').value;
-  $('#btn-diag').disabled = !state.value;
-  renderValuePlay();
-  updateStepStates();
-}
-
 // After a reset, focus goes to the first control of the step that is now open.
-function focusOpenStep() {
+export function focusOpenStep() {
   const target = state.model ? $$('input[name="qtype"]').find((r) => !r.disabled) : $('#model-select');
   if (target) target.focus({ preventScroll: false });
 }
 
 // Back to step 2 with the model kept; also what a result's new-diagnosis button does.
-function resetDiagnosis() {
+export function resetDiagnosis() {
   clearQuery();
   $('#value-select').replaceChildren(placeholderOption(t('step.3.placeholder')));
   updateStepStates();
+}
+
+export function bindWorkspace() {
+  $('#tech-select').addEventListener('change', onTechChange);
+  $('#model-search').addEventListener('input', onModelSearch);
+  $('#btn-reset').addEventListener('click', resetDiagnosis);
 }

@@ -4,37 +4,26 @@
 // Run under xvfb-run, after the build (scripts/test does both).
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
-const { BUILD, ROOT, makeProfile, removeProfile, startHarness } = require('./engine');
+const { makeProfile, removeProfile, startHarness } = require('./engine');
 const { EVIL, REF, KB } = require('../page/fixtures/hostile-kb');
+const { assemblePage } = require('../assemble-page');
 
-const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sai-hostile-'));
+let dir = null;
 const profile = makeProfile();
 let host;
 
 before(async () => {
-  fs.writeFileSync(path.join(dir, 'kb.json'), JSON.stringify(KB, null, 2));
-  execFileSync(path.join(BUILD, 'tools', 'page_assembler'), [
-    '--source',
-    path.join(ROOT, 'src'),
-    '--manifest',
-    path.join(ROOT, 'src', 'page.manifest'),
-    '--out',
-    path.join(dir, 'index.html'),
-    '--data',
-    path.join(dir, 'kb.json'),
-  ]);
-  host = startHarness(profile, {}, { args: ['--document', path.join(dir, 'index.html')] });
+  const page = assemblePage(KB);
+  dir = page.dir;
+  host = startHarness(profile, {}, { args: ['--document', page.file] });
   await host.loaded();
 });
 
 after(async () => {
   if (host) await host.close();
   removeProfile(profile);
-  fs.rmSync(dir, { recursive: true, force: true });
+  if (dir) fs.rmSync(dir, { recursive: true, force: true });
 });
 
 test('a hostile knowledge base reaches the page whole and shows as text in WebKitGTK', async () => {

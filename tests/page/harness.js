@@ -25,12 +25,11 @@
 // Options of open(): lang (stored language), storage (raw value for the key, null = nothing stored),
 //   width / height (viewport, default 1280 x 900), path (default /index.html).
 
-const { execFileSync } = require('node:child_process');
 const http = require('node:http');
-const os = require('node:os');
 const fs = require('node:fs');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
+const { assemblePage } = require('../assemble-page');
 
 const ROOT = path.resolve(__dirname, '..', '..');
 const BUILD_PAGE = path.join(ROOT, 'build', 'page');
@@ -61,42 +60,13 @@ function readIf(file) {
   return fs.existsSync(file) ? fs.readFileSync(file) : null;
 }
 
-const ASSEMBLER = process.env.PAGE_ASSEMBLER || path.join(ROOT, 'build', 'tools', 'page_assembler');
-
-// The document as the build makes it, by the build's own assembler: from src/ (with `data`, a
-// fixture knowledge base in place of the shipped one), into a temporary folder with its fonts.
-function assemble(data) {
-  if (!fs.existsSync(ASSEMBLER)) {
-    throw new Error(`${ASSEMBLER} is missing: build it first (cmake -S . -B build && cmake --build build --target page_assembler)`);
-  }
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sai-page-'));
-  const out = path.join(dir, 'index.html');
-  const args = [
-    '--source',
-    path.join(ROOT, 'src'),
-    '--manifest',
-    path.join(ROOT, 'src', 'page.manifest'),
-    '--out',
-    out,
-    '--fonts-out',
-    path.join(dir, 'fonts'),
-  ];
-  if (data !== undefined) {
-    const file = typeof data === 'string' ? path.resolve(data) : path.join(dir, 'data.json');
-    if (typeof data !== 'string') fs.writeFileSync(file, JSON.stringify(data, null, 2));
-    args.push('--data', file);
-  }
-  execFileSync(ASSEMBLER, args, { stdio: ['ignore', 'ignore', 'pipe'] });
-  return { html: fs.readFileSync(out, 'utf8'), fontsDir: path.join(dir, 'fonts'), dir };
-}
-
 // The built page (build/page/) unless a fixture or PAGE_SOURCE=src asks for a fresh assembly.
 function loadDocument(source, data) {
   const chosen = source || process.env.PAGE_SOURCE || (fs.existsSync(path.join(BUILD_PAGE, 'index.html')) ? 'build' : 'src');
   if (chosen === 'build' && data === undefined) {
     return { html: fs.readFileSync(path.join(BUILD_PAGE, 'index.html'), 'utf8'), fontsDir: path.join(BUILD_PAGE, 'fonts') };
   }
-  return assemble(data);
+  return assemblePage(data);
 }
 
 async function startServer({ data, source } = {}) {

@@ -181,7 +181,7 @@ test('a model without family gets the notice with its reference and no print but
     [
       'pt',
       'Tabelas de diagnóstico não disponíveis para este modelo',
-      'Ainda não temos carregada a tabela oficial de códigos de erro e alertas para M-NOFAM. Para qualquer incidência, contacte o serviço técnico da Orvane indicando a referência do equipamento.',
+      'Ainda não temos carregada a tabela oficial de códigos de erro e alertas para M-NOFAM. Para qualquer incidência, contacte a assistência técnica da Orvane indicando a referência do equipamento.',
     ],
   ];
   for (const [lang, h3, p] of cases) {

@@ -30,12 +30,12 @@ class PageFixture : public ::testing::Test {
     files_ = {
         {"page.manifest",
          "# comment\n\nskeleton index.html\nfavicon  assets/favicon.ico\nlogo assets/logo.png\n"
-         "data data/kb.json\nstrings i18n/strings.json\nstyle styles/a.css\nstyle styles/b.css\n"
-         "script js/one.js\nscript js/two.js\n"},
+         "data data/kb.json\nstrings i18n/strings.json\nstyle styles/a.css\nstyle styles/b.css\n"},
         {"index.html",
          "<link rel=\"icon\" href=\"{{favicon}}\"><style>/*{{styles}}*/</style>"
          "<img src=\"{{logo}}\"><img src=\"{{logo}}\">"
          "<script id=\"data\" type=\"application/json\">/*{{data}}*/</script>"
+         "<script id=\"strings\" type=\"application/json\">/*{{strings}}*/</script>"
          "<script>/*{{script}}*/</script>"},
         {"assets/favicon.ico", std::string("\0\0\1\0", 4)},
         {"assets/logo.png", "\x89PNG"},
@@ -44,11 +44,10 @@ class PageFixture : public ::testing::Test {
          "  \"c\": \"see images/x_y.webp\",\n  \"d\": \"images\\/x_y.webp\",\n"
          "  \"e\": \"q\\\"images/x_y.webp\",\n  \"images/x_y.webp\": \"ñ\"\n}\n"},
         {"data/images/x_y.webp", "RIFFwebp"},
-        {"i18n/strings.json", "{\"k\": {\"es\": \"{{logo}}\"}}"},
+        {"i18n/strings.json", "{\"k\": {\"es\": \"{{logo}} <b>\"}}"},
         {"styles/a.css", "a{}"},
         {"styles/b.css", "b{}\n"},
-        {"js/one.js", "var one = '/*{{data}}*/';"},
-        {"js/two.js", "var two = 2;\n"},
+        {"bundle/main.js", "var one = '/*{{data}}*/';\nvar two = 2;\n"},
     };
   }
   void TearDown() override { fs::remove_all(root_); }
@@ -61,7 +60,7 @@ class PageFixture : public ::testing::Test {
   }
   page_assembler::AssembledPage assemble() {
     write_all();
-    return assemble_page(root_, root_ / "page.manifest");
+    return assemble_page(root_, root_ / "page.manifest", root_ / "bundle/main.js");
   }
   std::string error_of_assemble() {
     try {
@@ -91,13 +90,13 @@ TEST_F(PageFixture, ReplacesEveryMarkerOnceWithoutRescanningInsertedText) {
       "  \"d\": \"images\\/x_y.webp\",\n  \"e\": \"q\\\"images/x_y.webp\",\n  \"" +
       webp +
       "\": \"ñ\"\n}\n</script>"
-      "<script>const I18N = {\"k\": {\"es\": \"{{logo}}\"}};\nvar one = '/*{{data}}*/';\nvar two = "
-      "2;\n\n"
-      "</script>";
+      "<script id=\"strings\" type=\"application/json\">{\"k\": {\"es\": \"{{logo}} \\u003cb>\"}}"
+      "</script>"
+      "<script>var one = '/*{{data}}*/';\nvar two = 2;\n</script>";
   EXPECT_EQ(page.html, expected);
   EXPECT_NE(std::find(page.inputs.begin(), page.inputs.end(), root_ / "data/images/x_y.webp"),
             page.inputs.end());
-  EXPECT_NE(std::find(page.inputs.begin(), page.inputs.end(), root_ / "js/two.js"),
+  EXPECT_NE(std::find(page.inputs.begin(), page.inputs.end(), root_ / "bundle/main.js"),
             page.inputs.end());
 }
 
@@ -132,14 +131,17 @@ TEST_F(PageFixture, StopsOnAnyMissingOrBrokenPiece) {
        "unknown kind \"image\""},
       {"piece twice", [](auto& f) { f["page.manifest"] += "data data/kb.json\n"; },
        "second \"data\" entry"},
-      {"no scripts",
+      {"no style sheets",
        [](auto& f) {
          f["page.manifest"] =
              "skeleton index.html\nfavicon a\nlogo b\n"
-             "data c\nstrings d\nstyle e\n";
+             "data c\nstrings d\n";
        },
-       "no \"script\" entry"},
-      {"script end in a script", [](auto& f) { f["js/two.js"] = "x = '</SCRIPT>';"; },
+       "no \"style\" entry"},
+      {"script lines are the bundler's", [](auto& f) { f["page.manifest"] += "script js/a.js\n"; },
+       "unknown kind \"script\""},
+      {"missing script", [](auto& f) { f.erase("bundle/main.js"); }, "missing page script"},
+      {"script end in the script", [](auto& f) { f["bundle/main.js"] = "x = '</SCRIPT>';"; },
        "contains \"</script\""},
       {"unterminated string", [](auto& f) { f["data/kb.json"] = "{\"a\": \"images/x"; },
        "unterminated string"},
@@ -199,7 +201,8 @@ TEST_F(PageFixture, CarriesTheListedFontsThatTheStylesName) {
 TEST_F(PageFixture, TakesAnotherKnowledgeBaseInPlaceOfTheListedOne) {
   files_["fixture/kb.json"] = "{\"p\": \"images/x_y.webp\", \"t\": \"</script>\"}";
   write_all();
-  const auto page = assemble_page(root_, root_ / "page.manifest", root_ / "fixture/kb.json");
+  const auto page = assemble_page(root_, root_ / "page.manifest", root_ / "bundle/main.js",
+                                  root_ / "fixture/kb.json");
   const std::string webp = "data:image/webp;base64," + build_tools::base64("RIFFwebp");
   EXPECT_NE(page.html.find("{\"p\": \"" + webp + "\", \"t\": \"\\u003c/script>\"}"),
             std::string::npos);

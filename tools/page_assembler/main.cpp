@@ -1,6 +1,6 @@
-// page_assembler --source DIR --manifest FILE --out FILE [--fonts-out DIR] [--data FILE]
-//                [--depfile FILE]
-// Writes the assembled index.html, with --fonts-out the manifest's fonts (and nothing else) into
+// page_assembler --source DIR --manifest FILE --script FILE --out FILE [--fonts-out DIR]
+//                [--data FILE] [--depfile FILE]
+// Writes the assembled index.html with FILE (the bundled page modules) as its script, with --fonts-out the manifest's fonts (and nothing else) into
 // DIR, with --data another knowledge base in place of the manifest's (the page tests' fixtures),
 // and with --depfile a make-style list of every file it read.
 #include <filesystem>
@@ -25,7 +25,7 @@ std::string escape_dep(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string source, manifest, out, fonts_out, data, depfile;
+  std::string source, manifest, script, out, fonts_out, data, depfile;
   for (int i = 1; i < argc; i += 2) {
     const std::string flag = argv[i];
     if (i + 1 == argc) {
@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
       source = argv[i + 1];
     else if (flag == "--manifest")
       manifest = argv[i + 1];
+    else if (flag == "--script")
+      script = argv[i + 1];
     else if (flag == "--out")
       out = argv[i + 1];
     else if (flag == "--fonts-out")
@@ -49,13 +51,13 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (source.empty() || manifest.empty() || out.empty()) {
-    std::cerr << "usage: page_assembler --source DIR --manifest FILE --out FILE [--fonts-out DIR] "
-                 "[--data FILE] [--depfile FILE]\n";
+  if (source.empty() || manifest.empty() || script.empty() || out.empty()) {
+    std::cerr << "usage: page_assembler --source DIR --manifest FILE --script FILE --out FILE "
+                 "[--fonts-out DIR] [--data FILE] [--depfile FILE]\n";
     return 2;
   }
   try {
-    const auto page = page_assembler::assemble_page(source, manifest, data);
+    const auto page = page_assembler::assemble_page(source, manifest, script, data);
     build_tools::write_file(out, page.html);
     if (!fonts_out.empty()) {
       // Only the listed fonts: one dropped from the manifest must not stay and be packed.

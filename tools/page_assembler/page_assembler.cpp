@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 constexpr std::array<std::string_view, 5> kSingleKinds = {"skeleton", "favicon", "logo", "data",
                                                           "strings"};
-constexpr std::array<std::string_view, 2> kListKinds = {"style", "script"};
+constexpr std::array<std::string_view, 1> kListKinds = {"style"};
 constexpr std::string_view kFontKind = "font";
 constexpr std::string_view kFontPath = "/fonts/";
 
@@ -27,8 +27,8 @@ bool is_picture_name(std::string_view name) {
   });
 }
 
-// A "</script" inside the inline script or the JSON data element would end the element early
-// and leave the rest of the document as markup.
+// A "</script" inside the inline script would end the element early and leave the rest of the
+// document as markup.
 void reject_script_end(std::string_view text, const fs::path& file) {
   std::string lower(text);
   std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -188,26 +188,19 @@ void check_font_references(std::string_view styles, const std::vector<PageFont>&
 }
 
 AssembledPage assemble_page(const fs::path& source_dir, const fs::path& manifest_path,
-                            const fs::path& data_override) {
+                            const fs::path& script_path, const fs::path& data_override) {
   AssembledPage page;
   page.inputs.push_back(manifest_path);
   const auto entries = parse_manifest(build_tools::read_file(manifest_path, "page manifest"));
 
   std::map<std::string, fs::path, std::less<>> single;
   std::string styles;
-  std::string scripts;
   std::vector<std::string> style_texts;
   for (const auto& entry : entries) {
     const fs::path file = source_dir / entry.source;
     if (entry.kind == "style") {
       page.inputs.push_back(file);
       style_texts.push_back(build_tools::read_file(file, "style sheet"));
-    } else if (entry.kind == "script") {
-      page.inputs.push_back(file);
-      std::string text = build_tools::read_file(file, "page script");
-      reject_script_end(text, file);
-      scripts += text;
-      scripts += '\n';
     } else if (entry.kind == kFontKind) {
       page.inputs.push_back(file);
       page.fonts.push_back({file.filename().string(), build_tools::read_file(file, "font")});
@@ -234,8 +227,12 @@ AssembledPage assemble_page(const fs::path& source_dir, const fs::path& manifest
 
   const fs::path& strings_path = single.at("strings");
   page.inputs.push_back(strings_path);
-  const std::string strings = build_tools::read_file(strings_path, "UI string table");
-  reject_script_end(strings, strings_path);
+  std::string strings =
+      escape_markup_start(build_tools::read_file(strings_path, "UI string table"));
+
+  page.inputs.push_back(script_path);
+  std::string script = build_tools::read_file(script_path, "page script");
+  reject_script_end(script, script_path);
 
   std::vector<Marker> markers;
   markers.push_back(
@@ -243,7 +240,8 @@ AssembledPage assemble_page(const fs::path& source_dir, const fs::path& manifest
   markers.push_back({"{{logo}}", data_uri("image/png", single.at("logo"), "logo", page.inputs)});
   markers.push_back({"/*{{styles}}*/", std::move(styles)});
   markers.push_back({"/*{{data}}*/", std::move(data)});
-  markers.push_back({"/*{{script}}*/", "const I18N = " + strings + ";\n" + scripts});
+  markers.push_back({"/*{{strings}}*/", std::move(strings)});
+  markers.push_back({"/*{{script}}*/", std::move(script)});
   page.html = substitute_markers(skeleton, markers, skeleton_path);
   return page;
 }

@@ -1,5 +1,6 @@
-// Joins the page's source pieces into the one self-contained index.html, as the manifest orders
-// them: styles, knowledge base (pictures inlined as WebP data URIs), UI strings and scripts.
+// Joins the page's source pieces into the one self-contained index.html, as the manifest lists
+// them: styles, knowledge base (pictures inlined as WebP data URIs) and UI strings as data
+// elements, and the page script (the bundle of the page's modules).
 #pragma once
 
 #include <filesystem>
@@ -10,7 +11,7 @@
 namespace page_assembler {
 
 struct ManifestEntry {
-  std::string kind;              // skeleton, favicon, logo, data, strings, font, style or script
+  std::string kind;              // skeleton, favicon, logo, data, strings, font or style
   std::filesystem::path source;  // relative to the source folder
 };
 
@@ -40,10 +41,12 @@ std::string inline_pictures(std::string_view json, const std::filesystem::path& 
 // must be named by one; throws build_tools::BuildError otherwise.
 void check_font_references(std::string_view styles, const std::vector<PageFont>& fonts);
 
-// With data_override, that file stands in for the manifest's knowledge base (a test's fixture);
-// its "images/..." strings are still read from the images folder beside the manifest's one.
+// script_path is the page script to inline (the bundler's output). With data_override, that file
+// stands in for the manifest's knowledge base (a test's fixture); its "images/..." strings are
+// still read from the images folder beside the manifest's one.
 AssembledPage assemble_page(const std::filesystem::path& source_dir,
                             const std::filesystem::path& manifest_path,
+                            const std::filesystem::path& script_path,
                             const std::filesystem::path& data_override = {});
 
 }  // namespace page_assembler
