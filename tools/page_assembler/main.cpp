@@ -1,8 +1,9 @@
 // page_assembler --source DIR --manifest FILE --script FILE --out FILE [--fonts-out DIR]
 //                [--data FILE] [--depfile FILE]
-// Writes the assembled index.html with FILE (the bundled page modules) as its script, with --fonts-out the manifest's fonts (and nothing else) into
-// DIR, with --data another knowledge base in place of the manifest's (the page tests' fixtures),
-// and with --depfile a make-style list of every file it read.
+// Writes the assembled index.html with FILE (the bundled page modules) as its script, with
+// --fonts-out the manifest's fonts (and nothing else) into DIR, with --data another knowledge base
+// in place of the manifest's (the page tests' fixtures), and with --depfile a make-style list of
+// every file it read.
 #include <filesystem>
 #include <iostream>
 #include <string>
