@@ -1,6 +1,10 @@
 // The document as the build makes it, by the build's own tools: the page's modules bundled from
 // src/js/ and joined by the built page_assembler, with `data` (a fixture knowledge base: an object
 // or a path) in place of the shipped one. Shared by the page and engine suites.
+//
+// With `inspect`, the bundle's entry is tests/page/inspect-entry.mjs, which runs the page and also
+// hands a few of its modules' values to the test as window.pageInternals; the shipped page has no
+// such window property.
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
@@ -29,13 +33,20 @@ function pageScript() {
 }
 
 // Assembles into a new temporary folder: { html, file, fontsDir, dir }.
-function assemblePage(data) {
+function assemblePage(data, { inspect = false } = {}) {
   if (!fs.existsSync(ASSEMBLER)) {
     throw new Error(`${ASSEMBLER} is missing: build it first (cmake -S . -B build && cmake --build build --target page_assembler)`);
   }
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sai-page-'));
   const out = path.join(dir, 'index.html');
-  const args = ['--source', path.join(ROOT, 'src'), '--manifest', path.join(ROOT, 'src', 'page.manifest'), '--script', pageScript()];
+  const args = [
+    '--source',
+    path.join(ROOT, 'src'),
+    '--manifest',
+    path.join(ROOT, 'src', 'page.manifest'),
+    '--script',
+    pageScript(inspect ? 'inspect' : 'page'),
+  ];
   args.push('--out', out, '--fonts-out', path.join(dir, 'fonts'));
   if (data !== undefined) {
     const file = typeof data === 'string' ? path.resolve(data) : path.join(dir, 'data.json');

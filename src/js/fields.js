@@ -1,5 +1,5 @@
-// Reading knowledge-base records: own keys only, what counts as missing, and the field of a
-// language with the Spanish base field as fallback. Pure: the language is an argument.
+// Reading knowledge-base records and the UI string table: own keys only, what counts as missing,
+// and the text of a language with Spanish as fallback. Pure: the language is an argument.
 
 export function hasOwn(obj, key) {
   return obj !== null && typeof obj === 'object' && Object.prototype.hasOwnProperty.call(obj, key);
@@ -12,6 +12,13 @@ export function isPresent(v) {
 
 export function isNonEmptyList(v) {
   return Array.isArray(v) && v.length > 0;
+}
+
+// A UI string of the table in the language, else in Spanish, else the key itself.
+export function stringIn(table, lang, key) {
+  const entry = hasOwn(table, key) ? table[key] : null;
+  if (!entry) return key;
+  return entry[lang] || entry.es || key;
 }
 
 function pickField(lang, record, base) {

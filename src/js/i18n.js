@@ -2,7 +2,7 @@
 // `state`. The UI strings come from the document's strings element, which the build fills from
 // src/i18n/strings.json.
 import { readDataElement } from './dom.js';
-import { fieldIn, fieldListIn, hasOwn } from './fields.js';
+import { fieldIn, fieldListIn, hasOwn, stringIn } from './fields.js';
 import { LANGS, formatNumberIn, formatLongDateIn, formatShortTimeIn, formatTicketDateIn, pluralIn } from './locales.js';
 import { trustedMarkup } from './markup.js';
 import { state } from './state.js';
@@ -25,9 +25,7 @@ export function hasString(key) {
 }
 
 export function t(key) {
-  const entry = hasString(key) ? I18N[key] : null;
-  if (!entry) return key;
-  return entry[currentLang()] || entry.es || key;
+  return stringIn(I18N, currentLang(), key);
 }
 
 // A UI string that carries its own tags (the help, the hero title): the page's markup, not data.

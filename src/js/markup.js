@@ -5,7 +5,7 @@
 const HTML_ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
 
 // Text made safe for markup, in element content and in quoted attributes alike.
-function escapeHtml(value) {
+export function escapeHtml(value) {
   if (value === undefined || value === null) return '';
   return String(value).replace(/[&<>"']/g, (c) => HTML_ESCAPES[c]);
 }

@@ -23,6 +23,7 @@ function interactionScript(reps) {
       }
     };
     const setModel = (ref) => { $('#model-select').value = ref; fire($('#model-select'), 'change'); };
+    const DATA = JSON.parse($('#data').textContent);
     const withErrors = DATA.modelos.filter((m) => {
       const f = DATA.familias_fallos[m.familia_fallos];
       return f && Array.isArray(f.codigos_error) && f.codigos_error.length > 0;

@@ -19,6 +19,7 @@ const UI = `
   const filter = (text) => { const s = $('#model-search'); s.value = text; fire(s, 'input'); return $$('#model-select option').map((o) => o.value).filter(Boolean); };
   const chooseQuery = (type) => $('label[for="' + RADIO[type] + '"]').click();
   const shown = (sel) => { const e = $(sel); return !!(e && e.getClientRects().length); };
+  const DATA = JSON.parse($('#data').textContent);
   const family = (ref) => DATA.familias_fallos[DATA.modelos.find((m) => m.ref === ref).familia_fallos];
 `;
 
@@ -111,15 +112,17 @@ describe('the page in WebKitGTK', () => {
     }
   });
 
-  test('power figures use the digit grouping of es-ES, en-US and pt-PT', async () => {
+  test('power figures use the digit grouping of es-ES, en-GB and pt-PT', async () => {
     const r = await run(`
-      select('#model-select', 'OV-VF3113-10K-V.10');
-      // The sheet on screen, as a reader of its figures has it: a hidden tab catches up after the frame.
-      $('.tab-btn[data-tab="info"]').click();
-      const figures = {};
-      for (const lang of ['es', 'en', 'pt']) {
-        $('.lang-btn[data-lang="' + lang + '"]').click();
-        figures[lang] = [$$('.spec-cell .v')[0].textContent, formatNumber(1500), formatNumber(25)];
+      const figures = { es: [], en: [], pt: [] };
+      for (const ref of ['OV-VF3113-10K-V.10', 'OV-MRV-1500LCD', 'OV-VF-DC']) {
+        select('#model-select', ref);
+        // The sheet on screen, as a reader of its figures has it: a hidden tab catches up after the frame.
+        $('.tab-btn[data-tab="info"]').click();
+        for (const lang of ['es', 'en', 'pt']) {
+          $('.lang-btn[data-lang="' + lang + '"]').click();
+          figures[lang].push($$('.spec-cell .v')[0].textContent);
+        }
       }
       $('.lang-btn[data-lang="es"]').click();
       return figures;`);

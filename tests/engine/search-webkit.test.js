@@ -55,7 +55,10 @@ test('the combobox by keyboard alone opens a diagnosis, which is still in the re
     await until(host, "document.activeElement.classList.contains('search-model')", 'the model chooser');
     keys(id, 'Tab', 'Return');
     await until(host, "document.querySelector('#result-section .result-title')", 'the result');
-    const shown = await host.eval(`return [state.model.ref, state.queryType, state.value,
+    // The chosen model, query type and value as the steps show them.
+    const shown =
+      await host.eval(`return [document.getElementById('model-select').value, document.querySelector('input[name="qtype"]:checked').value,
+      document.getElementById('value-select').value,
       document.querySelector('#result-section .result-title').textContent, JSON.parse(localStorage.getItem('orvane-sai-recent')).map((e) => e.key)];`);
     assert.deepEqual(shown, ['OV-TNS-2000-LCD-V.09', 'alert', 'OL', 'Sobrecarga en la salida', ['OL']]);
     // The copy action: the private origin is a secure context and its clipboard answers the key press.
@@ -77,7 +80,9 @@ test('the combobox by keyboard alone opens a diagnosis, which is still in the re
     assert.match(recent[0], /^OL Sobrecarga en la salidaOV-TNS-2000-LCD-V\.09 · /);
     await host.eval("document.querySelector('#recent-root .recent-open').click(); return null;");
     assert.deepEqual(
-      await host.eval("return [state.model.ref, state.value, document.querySelector('#result-section .result-title').textContent];"),
+      await host.eval(
+        "return [document.getElementById('model-select').value, document.getElementById('value-select').value, document.querySelector('#result-section .result-title').textContent];",
+      ),
       ['OV-TNS-2000-LCD-V.09', 'OL', 'Sobrecarga en la salida'],
     );
     // A corrupted value is no history and breaks nothing on the next start.

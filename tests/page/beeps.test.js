@@ -25,7 +25,8 @@ function renderAndMeasure(page, cadences) {
     const out = [];
     for (const cadencia of list) {
       const ctx = new OfflineAudioContext(1, Math.ceil(rate * (10 + 2 * lead)), rate);
-      window.scheduleBeeps(ctx, ctx.destination, window.cadenceSegments(cadencia, 10000), lead);
+      const { scheduleBeeps, cadenceSegments } = window.pageInternals;
+      scheduleBeeps(ctx, ctx.destination, cadenceSegments(cadencia, 10000), lead);
       const data = (await ctx.startRendering()).getChannelData(0);
       let peak = 0;
       let step = 0;
@@ -118,7 +119,7 @@ function press(button) {
 describe('beep cadences', () => {
   let h;
   before(async () => {
-    h = await createHarness();
+    h = await createHarness({ inspect: true });
   });
   after(() => h.close());
 

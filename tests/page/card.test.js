@@ -20,8 +20,9 @@ function cardPhoto(page) {
   return page.evaluate(() => {
     const img = document.querySelector('#model-info .model-card-image img');
     if (!img) return null;
-    /* global DATA, state */
-    const fam = DATA.familias_fallos[state.model.familia_fallos];
+    const data = JSON.parse(document.getElementById('data').textContent);
+    const ref = document.getElementById('model-select').value;
+    const fam = data.familias_fallos[data.modelos.find((m) => m.ref === ref).familia_fallos];
     if (img.getAttribute('src') === fam.sai_imagen_rack) return 'rack';
     if (img.getAttribute('src') === fam.sai_imagen) return 'unit';
     return 'other';

@@ -15,30 +15,6 @@ describe('escaping of knowledge-base texts', () => {
   });
   after(() => h.close());
 
-  test('escapeHtml replaces the five markup characters and converts any value to text', async () => {
-    const page = await h.open();
-    const cases = [
-      ['a & b', 'a &amp; b'],
-      ['<p>', '&lt;p&gt;'],
-      ['say "hi"', 'say &quot;hi&quot;'],
-      ["it's", 'it&#39;s'],
-      ['&amp;', '&amp;amp;'],
-      [42, '42'],
-      [false, 'false'],
-      [null, ''],
-      ['plain ⚠ texto', 'plain ⚠ texto'],
-    ];
-    const got = await page.evaluate(
-      (inputs) => inputs.map((v) => window.escapeHtml(v)),
-      cases.map(([v]) => v),
-    );
-    assert.deepEqual(
-      got,
-      cases.map(([, want]) => want),
-    );
-    assert.equal(await page.evaluate(() => window.escapeHtml(undefined)), '');
-  });
-
   test('every text of the lists and the result shows literally and runs nothing', async () => {
     const page = await h.open();
     await page.selectOption('#tech-select', 'T<i>1</i>');

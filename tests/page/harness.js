@@ -22,6 +22,8 @@
 //   source    'build' (build/page/) or 'src' (assembled from src/ by the built page_assembler, for
 //             working on the page without running the whole build). Default: $PAGE_SOURCE, else
 //             'build' when it exists. A fixture is always assembled from src/.
+//   inspect   assemble from src/ with tests/page/inspect-entry.mjs as the script's entry, which
+//             gives the test window.pageInternals (the page's state and a few of its functions).
 // Options of open(): lang (stored language), storage (raw value for the key, null = nothing stored),
 //   width / height (viewport, default 1280 x 900), path (default /index.html).
 
@@ -60,17 +62,18 @@ function readIf(file) {
   return fs.existsSync(file) ? fs.readFileSync(file) : null;
 }
 
-// The built page (build/page/) unless a fixture or PAGE_SOURCE=src asks for a fresh assembly.
-function loadDocument(source, data) {
+// The built page (build/page/) unless a fixture, `inspect` or PAGE_SOURCE=src asks for a fresh
+// assembly.
+function loadDocument(source, data, inspect) {
   const chosen = source || process.env.PAGE_SOURCE || (fs.existsSync(path.join(BUILD_PAGE, 'index.html')) ? 'build' : 'src');
-  if (chosen === 'build' && data === undefined) {
+  if (chosen === 'build' && data === undefined && !inspect) {
     return { html: fs.readFileSync(path.join(BUILD_PAGE, 'index.html'), 'utf8'), fontsDir: path.join(BUILD_PAGE, 'fonts') };
   }
-  return assemblePage(data);
+  return assemblePage(data, { inspect });
 }
 
-async function startServer({ data, source } = {}) {
-  const { html, fontsDir, dir } = loadDocument(source, data);
+async function startServer({ data, source, inspect } = {}) {
+  const { html, fontsDir, dir } = loadDocument(source, data, inspect);
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://x');
     let body = null;

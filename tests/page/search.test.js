@@ -2,17 +2,11 @@
 // its diagnosis with and without a model, recent diagnoses in local storage, the copied report and
 // the printed header. Shipped knowledge base, where "2A" and "2a" are codes of two families.
 const { test, describe, before, after } = require('node:test');
-/* global DATA, state, searchRows, openDiagnosis, currentResults */
 const assert = require('node:assert/strict');
 const { createHarness } = require('./harness');
 const { chooseModel } = require('./drive');
 
 const RECENT_KEY = 'orvane-sai-recent';
-
-// Each result as family, query type, row key and tier (0 code, 1 title, 2 other words).
-function search(page, query, model) {
-  return page.evaluate(([q, m]) => searchRows(q, m).map((x) => [x.entry.famId, x.entry.type, x.entry.key, x.tier]), [query, model || null]);
-}
 
 function comboState(page) {
   return page.evaluate(() => {
@@ -35,7 +29,7 @@ function shownDiagnosis(page) {
     type: [...document.querySelectorAll('input[name="qtype"]')].filter((r) => r.checked).map((r) => r.value),
     value: document.getElementById('value-select').value,
     title: (document.querySelector('#result-section .result-title') || {}).textContent,
-    state: [state.model && state.model.ref, state.queryType, state.value, state.lastResult && state.lastResult.titulo],
+    state: ((s) => [s.model && s.model.ref, s.queryType, s.value, s.lastResult && s.lastResult.titulo])(window.pageInternals.state),
   }));
 }
 
@@ -46,79 +40,9 @@ function storedRecent(page) {
 describe('whole-range search', () => {
   let h;
   before(async () => {
-    h = await createHarness();
+    h = await createHarness({ inspect: true });
   });
   after(() => h.close());
-
-  test('matching ignores case, accents and blanks, forgives one typo from five letters, and ranks code, title, other words', async () => {
-    const page = await h.open({ lang: 'es' });
-    const families = await page.evaluate(() => [...new Set(DATA.modelos.map((m) => m.familia_fallos))]);
-    const top = async (q, n, m) => (await search(page, q, m)).slice(0, n);
-    // "2a" and "2A" find both rows, in catalogue order, each kept as stored.
-    const codes2a = [
-      ['OV-VF-V10-SMALL', 'error', '2A', 0],
-      ['OV-VF-6K-10K', 'error', '2a', 0],
-    ];
-    assert.deepEqual(await top('2a', 2), codes2a);
-    assert.deepEqual(await top('2A', 2), codes2a);
-    // An exact code comes before words that merely hold it; equal ranks keep catalogue order.
-    const ol = await search(page, '  oL ');
-    const olRows = ['OV-TNS-V09', 'OV-VF-SH-V09', 'OV-VF-V10-SMALL'].map((f) => [f, 'alert', 'OL', 0]);
-    assert.deepEqual(ol.slice(0, 3), olRows);
-    assert.ok(ol.length > 3 && ol.slice(3).every((r) => r[3] > 0));
-    assert.deepEqual(
-      olRows.map((r) => families.indexOf(r[0])),
-      [...olRows.map((r) => families.indexOf(r[0]))].sort((a, b) => a - b),
-    );
-    // Title words before other words, catalogue order inside each rank.
-    const salida = await search(page, 'salida');
-    const tiers = salida.map((r) => r[3]);
-    assert.deepEqual(tiers, [...tiers].sort());
-    assert.ok(tiers.includes(1) && tiers.includes(2));
-    for (const tier of [1, 2]) {
-      const order = salida.filter((r) => r[3] === tier).map((r) => families.indexOf(r[0]));
-      assert.deepEqual(
-        order,
-        [...order].sort((a, b) => a - b),
-        `tier ${tier}`,
-      );
-    }
-    const cases = [
-      // query, a row it must find, or null for no result at all
-      ['sobrecaga', ['OV-VF-V10-SMALL', 'alert', 'OL', 1]],
-      ['baterai', ['OV-VF-V10-SMALL', 'alert', 'BL', 1]],
-      ['BATERÍA    Baja', ['OV-VF-V10-SMALL', 'alert', 'BL', 1]],
-      ['bateria baja', ['OV-VF-V10-SMALL', 'alert', 'BL', 1]],
-      ['LED rojo', ['OV-KBX-OFFLINE', 'led', 'led-fault', 1]],
-      ['un pitido cada segundo', ['OV-KBX-OFFLINE', 'beep', 'p-lowbat', 1]],
-      ['sobrcaga', null], // two typos
-      ['bsja', null], // a typo in a word of four letters
-      ['zzzz', null],
-    ];
-    for (const [q, row] of cases) {
-      const found = await search(page, q);
-      if (row)
-        assert.ok(
-          found.some((r) => JSON.stringify(r) === JSON.stringify(row)),
-          q,
-        );
-      else assert.deepEqual(found, [], q);
-    }
-    // Accents and case give the very same list.
-    assert.deepEqual(await search(page, 'BATERÍA    Baja'), await search(page, 'bateria baja'));
-    // With a model chosen, its family comes first; the same code elsewhere follows.
-    const with14 = await top('14', 6, 'OV-VF-1K-RACK-V.10');
-    assert.deepEqual(with14[0], ['OV-VF-V10-SMALL', 'error', '14', 0]);
-    assert.deepEqual(
-      with14.slice(1).map((r) => r[0]),
-      ['OV-TNS-V09', 'OV-VF-SH-V09', 'OV-VF-6K-10K', 'OV-VF3113-V10', 'OV-VF33-V10'],
-    );
-    // English texts are searched in English.
-    await page.click('.lang-btn[data-lang="en"]');
-    assert.deepEqual(await top('overlod', 1), (await search(page, 'overload')).slice(0, 1));
-    assert.ok((await search(page, 'low battery')).some((r) => r[1] === 'alert' && r[2] === 'BL'));
-    assert.deepEqual(page.pageErrors, []);
-  });
 
   test('the results show kind, code, title, severity label and family, and "not defined" for other families', async () => {
     const page = await h.open({ lang: 'en' });
@@ -136,8 +60,8 @@ describe('whole-range search', () => {
       })),
     );
     const fam = await page.evaluate(() => [
-      DATA.familias_fallos['OV-VF-6K-10K'].nombre_en,
-      DATA.familias_fallos['OV-VF-V10-SMALL'].nombre_en,
+      window.pageInternals.DATA.familias_fallos['OV-VF-6K-10K'].nombre_en,
+      window.pageInternals.DATA.familias_fallos['OV-VF-V10-SMALL'].nombre_en,
     ]);
     assert.deepEqual(options, [
       {
@@ -182,7 +106,12 @@ describe('whole-range search', () => {
       input.dispatchEvent(new Event('input', { bubbles: true }));
       const drawn = count();
       input.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowUp', bubbles: true }));
-      return { drawn, after: count(), active: input.getAttribute('aria-activedescendant'), n: Math.min(currentResults().length, 50) };
+      return {
+        drawn,
+        after: count(),
+        active: input.getAttribute('aria-activedescendant'),
+        n: Math.min(window.pageInternals.currentResults().length, 50),
+      };
     });
     assert.ok(wrap.n > 12, `'ba' finds ${wrap.n}`);
     assert.deepEqual(wrap, { drawn: 12, after: wrap.n, active: `search-opt-${wrap.n - 1}`, n: wrap.n });
@@ -243,7 +172,7 @@ describe('whole-range search', () => {
       focused: document.activeElement.textContent,
       expanded: document.getElementById('search-input').getAttribute('aria-expanded'),
     }));
-    const famName = await page.evaluate(() => DATA.familias_fallos['OV-VF-SH-V09'].nombre);
+    const famName = await page.evaluate(() => window.pageInternals.DATA.familias_fallos['OV-VF-SH-V09'].nombre);
     assert.deepEqual(chooser, {
       text: `Elija el modelo de la familia ${famName}`,
       models: ['OV-VF-1K-SH-V.09', 'OV-VF-2K-SH-V.09', 'OV-VF-3K-SH-V0.9'],
@@ -259,7 +188,7 @@ describe('whole-range search', () => {
       title: 'Sobrecarga en la salida',
       state: ['OV-VF-2K-SH-V.09', 'alert', 'OL', 'Sobrecarga en la salida'],
     });
-    assert.equal(await page.evaluate(() => state.section), 'diagnostico');
+    assert.equal(await page.evaluate(() => window.pageInternals.state.section), 'diagnostico');
     assert.equal(await page.isHidden('#search-pop'), true);
     assert.deepEqual(page.pageErrors, []);
   });
@@ -331,11 +260,13 @@ describe('whole-range search', () => {
   test('recent diagnoses: kept newest first without repeats, at most ten, reopened in one click, cleared', async () => {
     const page = await h.open({ lang: 'es' });
     assert.equal(await page.isHidden('#recent-root'), true);
-    const rows = await page.evaluate(() => DATA.familias_fallos['OV-VF3113-V10'].codigos_error.slice(0, 12).map((r) => r.cod));
+    const rows = await page.evaluate(() =>
+      window.pageInternals.DATA.familias_fallos['OV-VF3113-V10'].codigos_error.slice(0, 12).map((r) => r.cod),
+    );
     for (const cod of rows) {
-      await page.evaluate((key) => openDiagnosis('OV-VF3113-20K-V.10', 'error', key), cod);
+      await page.evaluate((key) => window.pageInternals.openDiagnosis('OV-VF3113-20K-V.10', 'error', key), cod);
     }
-    await page.evaluate((key) => openDiagnosis('OV-VF3113-20K-V.10', 'error', key), rows[5]);
+    await page.evaluate((key) => window.pageInternals.openDiagnosis('OV-VF3113-20K-V.10', 'error', key), rows[5]);
     const stored = await storedRecent(page);
     assert.deepEqual(
       stored.map((e) => e.key),
@@ -369,7 +300,7 @@ describe('whole-range search', () => {
       await page.evaluate(([k, v]) => localStorage.setItem(k, v), [RECENT_KEY, bad]);
       await page.reload();
       assert.equal(await page.isHidden('#recent-root'), true, bad);
-      await page.evaluate(() => openDiagnosis('OV-KBX-600', 'led', 'led-ac'));
+      await page.evaluate(() => window.pageInternals.openDiagnosis('OV-KBX-600', 'led', 'led-ac'));
       assert.deepEqual(
         (await storedRecent(page)).map((e) => e.key),
         ['led-ac'],
@@ -387,7 +318,7 @@ describe('whole-range search', () => {
       };
     });
     await page.reload();
-    await page.evaluate(() => openDiagnosis('OV-KBX-600', 'led', 'led-ac'));
+    await page.evaluate(() => window.pageInternals.openDiagnosis('OV-KBX-600', 'led', 'led-ac'));
     assert.equal(await page.textContent('#result-section .result-title'), 'LED verde fijo (modo red)');
     assert.equal(await page.isHidden('#recent-root'), true);
     assert.deepEqual(page.pageErrors, []);
@@ -420,14 +351,14 @@ Fecha: 05/03/2026 10:30`,
     const reports = {};
     for (const lang of ['es', 'en', 'pt']) {
       await page.click(`.lang-btn[data-lang="${lang}"]`);
-      if (lang === 'es') await page.evaluate(() => openDiagnosis('OV-VF-6K-LCD-V.10', 'error', '14'));
+      if (lang === 'es') await page.evaluate(() => window.pageInternals.openDiagnosis('OV-VF-6K-LCD-V.10', 'error', '14'));
       await page.click('#btn-copy');
       await page.waitForFunction(() => document.getElementById('copy-status').textContent !== '');
       reports[lang] = { text: await page.evaluate(() => navigator.clipboard.readText()), status: await page.textContent('#copy-status') };
     }
     const texts = await page.evaluate(() => {
-      const row = DATA.familias_fallos['OV-VF-6K-10K'].codigos_error.find((r) => r.cod === '14');
-      const model = DATA.modelos.find((m) => m.ref === 'OV-VF-6K-LCD-V.10');
+      const row = window.pageInternals.DATA.familias_fallos['OV-VF-6K-10K'].codigos_error.find((r) => r.cod === '14');
+      const model = window.pageInternals.DATA.modelos.find((m) => m.ref === 'OV-VF-6K-LCD-V.10');
       const n = (list) => list.map((x, i) => `${i + 1}. ${x}`).join('\n');
       return Object.fromEntries(
         ['es', 'en', 'pt'].map((l) => {
@@ -492,7 +423,7 @@ Data: 05/03/2026 10:30`;
       });
     });
     await refused.reload();
-    await refused.evaluate(() => openDiagnosis('OV-VF-6K-LCD-V.10', 'error', '14'));
+    await refused.evaluate(() => window.pageInternals.openDiagnosis('OV-VF-6K-LCD-V.10', 'error', '14'));
     await refused.click('#btn-copy');
     await refused.waitForSelector('#copy-fallback textarea');
     const fallback = await refused.evaluate(() => {
@@ -524,7 +455,7 @@ Data: 05/03/2026 10:30`;
       text: document.getElementById('print-header').textContent,
       shown: document.getElementById('print-header').getClientRects().length > 0,
     }));
-    const name = await page.evaluate(() => DATA.modelos.find((m) => m.ref === 'OV-KBX-600').nombre_en);
+    const name = await page.evaluate(() => window.pageInternals.DATA.modelos.find((m) => m.ref === 'OV-KBX-600').nombre_en);
     assert.equal(head.shown, true);
     assert.ok(head.text.startsWith(`OV-KBX-600 · ${name} — Diagnosis printed on `) && /March 5, 2026/.test(head.text), head.text);
     await page.emulateMedia({ media: 'screen' });
