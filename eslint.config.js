@@ -9,7 +9,7 @@ module.exports = [
   {
     files: ['src/js/**/*.js'],
     languageOptions: {
-      ecmaVersion: 2022,
+      ecmaVersion: 'latest',
       sourceType: 'module',
       globals: { ...globals.browser },
     },
@@ -55,7 +55,7 @@ module.exports = [
   {
     files: ['tests/**/*.mjs', 'tools/**/*.mjs'],
     languageOptions: {
-      ecmaVersion: 2022,
+      ecmaVersion: 'latest',
       sourceType: 'module',
       globals: { ...globals.node, ...globals.browser },
     },

@@ -8,9 +8,11 @@ import { html } from './markup.js';
 import { $, setMarkup } from './dom.js';
 import { familyLedList, ledClass, ledCssColour, ledEstadoDe, ledLabel } from './mockups.js';
 import { state } from './state.js';
+import { LED_STATES } from './vocabulary.js';
 
-// Cycle order after "not set": off, steady, then from the slowest blinking to the fastest.
-const LED_PICK_ORDER = ['apagado', 'fijo', 'parpadeo_10s', 'parpadeo_1s', 'parpadeo_05s'];
+// Cycle order after "not set": the vocabulary's order (off, steady, then from the slowest
+// blinking to the fastest).
+const LED_PICK_ORDER = LED_STATES.map((s) => s.id);
 
 function ledPickRows(fam) {
   return fam && isNonEmptyList(fam.patrones_led) ? fam.patrones_led : [];

@@ -5,19 +5,16 @@ import { hasOwn, isNonEmptyList, rowKey } from './fields.js';
 import { t, tField, tHtml } from './i18n.js';
 import { html } from './markup.js';
 import { severityPill, sevOf } from './severity.js';
+import { LED_COLOURS, LED_STATES } from './vocabulary.js';
 
 // Colour word of the knowledge base -> colour part of the lit-dot class (on-green, ...).
 // Null prototype: a colour word such as "constructor" must find nothing here.
-const LED_COLOR_CSS = Object.freeze(Object.assign(Object.create(null), { verde: 'green', amarillo: 'amber', rojo: 'red' }));
+const LED_COLOR_CSS = Object.freeze(Object.assign(Object.create(null), Object.fromEntries(LED_COLOURS.map((c) => [c.word, c.css]))));
 
 // Colour word -> its label in the current language. Getters, so that every read follows
 // the language in force; a word outside the table has no entry and is shown as it is.
 const LED_LABEL = Object.freeze(
-  Object.create(null, {
-    verde: { enumerable: true, get: () => t('led.label.verde') },
-    amarillo: { enumerable: true, get: () => t('led.label.amarillo') },
-    rojo: { enumerable: true, get: () => t('led.label.rojo') },
-  }),
+  Object.create(null, Object.fromEntries(LED_COLOURS.map((c) => [c.word, { enumerable: true, get: () => t('led.label.' + c.word) }]))),
 );
 
 // State of one LED colour in a row: its led_<colour> field, or 'apagado' when that is missing or empty.
@@ -26,7 +23,7 @@ export function ledEstadoDe(row, colour) {
   return v === undefined || v === null || v === '' ? 'apagado' : v;
 }
 
-const LED_BLINK_CLASS = Object.freeze({ parpadeo_10s: 'blink-10s', parpadeo_1s: 'blink-1s', parpadeo_05s: 'blink-05s' });
+const LED_BLINK_CLASS = Object.freeze(Object.fromEntries(LED_STATES.filter((s) => s.blink).map((s) => [s.id, s.blink])));
 
 // Classes a .led-dot receives for a state in a style colour; '' draws the dot unlit.
 export function ledClass(state, cssColour) {

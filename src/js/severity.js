@@ -2,26 +2,21 @@
 import { hasOwn } from './fields.js';
 import { t } from './i18n.js';
 import { html } from './markup.js';
+import { LEVELS } from './vocabulary.js';
 
-function sevLevel(key, cls, colour, needsSvc) {
+function sevLevel({ id, class: cls, colour, service }) {
   return Object.freeze({
     get label() {
-      return t('sev.label.' + key);
+      return t('sev.label.' + id);
     },
     cls,
     hero: cls,
     colour,
-    needsSvc,
+    needsSvc: service,
   });
 }
 
-const SEV = Object.freeze({
-  CRITICO: sevLevel('CRITICO', 'crit', '--critico', true),
-  GRAVE: sevLevel('GRAVE', 'grave', '--grave', false),
-  WARN: sevLevel('WARN', 'warn', '--warn', false),
-  INFO: sevLevel('INFO', 'info', '--info', false),
-  OK: sevLevel('OK', 'ok', '--ok', false),
-});
+const SEV = Object.freeze(Object.fromEntries(LEVELS.map((level) => [level.id, sevLevel(level)])));
 
 // Severity record of a level; anything outside the vocabulary reads as INFO.
 export function sevOf(level) {
