@@ -22,6 +22,9 @@ export function cadenceSegments(cadencia, limitMs) {
   const cycle = pairs.reduce((sum, [on, off]) => sum + on + off, 0);
   const segments = [];
   if (!cycle) return segments;
+  // A repeating cycle shorter than a ramp is one continuous tone: stepping through it would take
+  // as many steps as the window holds cycles, and a cycle too short to move the clock never ends.
+  if (cadencia.repite && cycle < BEEP_RAMP_MS) return limitMs > 0 ? [[0, limitMs]] : segments;
   for (let t = 0, i = 0; t < limitMs; i += 1) {
     if (i === pairs.length) {
       if (!cadencia.repite) break;

@@ -2,6 +2,7 @@
 import { readDataElement } from './dom.js';
 import { hasOwn } from './fields.js';
 import { hasString, t, tField } from './i18n.js';
+import { boundedQuery } from './search-index.js';
 
 export const DATA = readDataElement('data');
 
@@ -25,7 +26,7 @@ export function modelByRef(ref) {
 
 // Models of the technology filter (if any) whose reference, localised name, VA or W contains the text.
 export function modelsMatching(tech, text) {
-  const needle = String(text || '')
+  const needle = boundedQuery(text || '')
     .trim()
     .toLowerCase();
   return (DATA.modelos || []).filter((m) => {

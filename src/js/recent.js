@@ -2,36 +2,18 @@
 // can go back to a case after a call or a restart. Only model, query type, key and time are kept;
 // every text is looked up again in the current language when the list is drawn.
 import { $, setMarkup } from './dom.js';
-import { findRow, hasOwn, isPresent } from './fields.js';
+import { findRow, isPresent } from './fields.js';
 import { formatShortTime, t, tField } from './i18n.js';
 import { familyOf, modelByRef } from './kb.js';
 import { html } from './markup.js';
 import { QUERY_TABLE } from './query-types.js';
+import { RECENT_MAX, parseRecentList } from './recent-list.js';
 import { readStored, writeStored } from './storage.js';
 
 const RECENT_STORAGE_KEY = 'orvane-sai-recent';
-const RECENT_MAX = 10;
-
-function isRecentEntry(e) {
-  return (
-    e !== null &&
-    typeof e === 'object' &&
-    typeof e.ref === 'string' &&
-    typeof e.type === 'string' &&
-    typeof e.key === 'string' &&
-    Number.isFinite(e.at) &&
-    hasOwn(QUERY_TABLE, e.type)
-  );
-}
-
-// Anything unreadable or malformed counts as no history: the list must never break the page.
+// Anything unreadable or malformed is no history: the list must never break the page.
 export function readRecent() {
-  try {
-    const list = JSON.parse(readStored(RECENT_STORAGE_KEY) || '[]');
-    return Array.isArray(list) && list.every(isRecentEntry) ? list.slice(0, RECENT_MAX) : [];
-  } catch {
-    return [];
-  }
+  return parseRecentList(readStored(RECENT_STORAGE_KEY), QUERY_TABLE);
 }
 
 function writeRecent(list) {

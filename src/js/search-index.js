@@ -6,6 +6,14 @@ import { fieldIn, fieldListIn, hasOwn, isPresent, rowKey } from './fields.js';
 // Shorter words are too often other words with one letter changed to forgive a typo in them.
 const SEARCH_TYPO_MIN = 5;
 
+// What a technician types into a search or a filter; the rest of a longer text (a paste) is
+// ignored, and the box says so, so that no paste can make a keystroke scan the index for ever.
+export const QUERY_MAX = 60;
+
+export function boundedQuery(text) {
+  return String(text).slice(0, QUERY_MAX);
+}
+
 // Lower case without accents, so that "bateria" finds "batería" and "BATERÍA" alike. The texts
 // are Latin script, whose accents decompose into the combining marks U+0300 to U+036F; a plain
 // range is several times faster than a Unicode property class here.
@@ -106,8 +114,8 @@ function postingsOf(index, q) {
 // or null), then an exact code, then rows whose title holds every word, then the rest; catalogue
 // order within each.
 export function rankRows(index, query, home) {
-  const folded = foldText(query).trim();
-  const words = wordsOf(folded);
+  const folded = foldText(boundedQuery(query)).trim();
+  const words = [...new Set(wordsOf(folded))];
   if (words.length === 0) return [];
   const code = folded.replace(/\s+/g, '');
   const hits = words.map((q) => postingsOf(index, q));

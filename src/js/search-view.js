@@ -5,7 +5,7 @@ import { currentLang, t, tField, tPlural } from './i18n.js';
 import { DATA, familyName } from './kb.js';
 import { html } from './markup.js';
 import { QUERY_TYPES, queryTypeLabel } from './query-types.js';
-import { buildSearchIndex, rankRows } from './search-index.js';
+import { QUERY_MAX, boundedQuery, buildSearchIndex, rankRows } from './search-index.js';
 import { severityPill } from './severity.js';
 import { state } from './state.js';
 
@@ -153,12 +153,17 @@ export function renderSearch() {
     return;
   }
   const shown = renderSearchOptions(found);
+  const query = boundedQuery(s.query).trim();
+  const cut = s.query.length > QUERY_MAX ? t('search.query_cut').replace('{n}', () => String(QUERY_MAX)) : '';
   setMarkup(
     $('#search-extra'),
-    found.length === 0 &&
-      html`<p class="search-none">${t('search.none')} «${s.query.trim()}»</p><p class="search-hint">${t('search.none_hint')}</p>`,
+    html`${cut && html`<p class="search-hint">${cut}</p>`}${
+      found.length === 0 &&
+      html`<p class="search-none">${t('search.none')} «${query}»</p><p class="search-hint">${t('search.none_hint')}</p>`
+    }`,
   );
-  $('#search-status').textContent = found.length ? countText(shown.length, found.length) : `${t('search.none')} «${s.query.trim()}»`;
+  const count = found.length ? countText(shown.length, found.length) : `${t('search.none')} «${query}»`;
+  $('#search-status').textContent = cut ? count + '. ' + cut : count;
   if (s.active >= 0 && shown[s.active]) {
     input.setAttribute('aria-activedescendant', 'search-opt-' + s.active);
     $('#search-opt-' + s.active).scrollIntoView({ block: 'nearest' });

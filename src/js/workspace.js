@@ -4,6 +4,7 @@ import { t, tPlural } from './i18n.js';
 import { DATA, modelsMatching, modelsWithData, techName, techsOffered } from './kb.js';
 import { html } from './markup.js';
 import { placeholderOption, renderValueAids } from './query.js';
+import { QUERY_MAX } from './search-index.js';
 import { state } from './state.js';
 import { updateStepStates } from './steps.js';
 
@@ -47,7 +48,7 @@ function filterHint(shown, chosenListed) {
     state.tech && html` · ${t('filter.filtered_by')} <strong>${techName(state.tech)}</strong>`
   } · <span style="color:var(--ok)">●</span> ${modelsWithData()} ${t('filter.with_data')}${
     hidden && html`<span class="filter-hidden-model">${t('a11y.filter_hides').replace('{ref}', () => state.model.ref)}</span>`
-  }`;
+  }${state.filter.length > QUERY_MAX && html` · <span class="filter-cut">${t('filter.query_cut').replace('{n}', () => String(QUERY_MAX))}</span>`}`;
 }
 
 // The model list as the filters leave it, grouped by technology unless one is chosen.

@@ -2,7 +2,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { buildSearchIndex, rankRows } from '../../src/js/search-index.js';
+import { QUERY_MAX, buildSearchIndex, rankRows } from '../../src/js/search-index.js';
 import { QUERY_TABLES } from '../../src/js/tables.js';
 
 const DATA = JSON.parse(readFileSync(new URL('../../src/data/knowledge-base.json', import.meta.url), 'utf8'));
@@ -81,4 +81,12 @@ test('matching ignores case, accents and blanks, forgives one typo from five let
   // English texts are searched in English.
   assert.deepEqual(top('overlod', 1, null, 'en'), search('overload', null, 'en').slice(0, 1));
   assert.ok(search('low battery', null, 'en').some((r) => r[1] === 'alert' && r[2] === 'BL'));
+});
+
+test('a pasted text is searched by its first characters only, and each distinct word once', () => {
+  const typed = 'bateria baja';
+  const paste = typed.padEnd(QUERY_MAX, ' ') + ' zzzz'.repeat(200000);
+  assert.ok(search(typed).length > 0);
+  assert.deepEqual(search(paste), search(typed));
+  assert.deepEqual(search('bateria bateria baja baja'), search(typed));
 });
