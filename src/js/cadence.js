@@ -7,7 +7,8 @@ export const BEEP_RAMP_MS = 4;
 
 function cadencePairs(cadencia) {
   const pairs = cadencia && Array.isArray(cadencia.pares) ? cadencia.pares : [];
-  return pairs.filter((p) => Array.isArray(p) && p[0] > 0 && p[1] >= 0);
+  // Numbers only: a text such as "200" would compare as a number and add up as a text.
+  return pairs.filter((p) => Array.isArray(p) && Number.isFinite(p[0]) && p[0] > 0 && Number.isFinite(p[1]) && p[1] >= 0);
 }
 
 export function hasCadence(row) {

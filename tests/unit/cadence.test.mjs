@@ -47,6 +47,22 @@ test('a cadence becomes the stretches that sound, cut at the window', () => {
     ['no cadence', undefined, 1000, []],
     // Data the checker would refuse must still end: a cycle too short to move the clock.
     ['a cycle shorter than a ramp repeats as one tone', { pares: [[1e-300, 0]], repite: true }, 10000, [[0, 10000]]],
+    [
+      'numbers written as text are no pairs',
+      {
+        pares: [
+          ['5', '0'],
+          [100, '900'],
+          [100, 900],
+        ],
+        repite: true,
+      },
+      2000,
+      [
+        [0, 100],
+        [1000, 1100],
+      ],
+    ],
     ['a tiny single beep', { pares: [[1e-300, 0]], repite: false }, 10000, [[0, 1e-300]]],
   ];
   for (const [name, cadencia, limit, want] of cases) assert.deepEqual(cadenceSegments(cadencia, limit), want, name);
