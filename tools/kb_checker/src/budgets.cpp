@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "vocabulary.h"
+
 namespace kb {
 namespace {
-
-const std::vector<std::string> kLevels = {"CRITICO", "GRAVE", "WARN", "INFO"};
 
 std::size_t count_of(const std::map<std::string, std::size_t>& counts, const std::string& key) {
   const auto it = counts.find(key);
@@ -18,7 +18,7 @@ std::size_t count_of(const std::map<std::string, std::size_t>& counts, const std
 void compare(Report& report, const LevelTally& have, const Json& want, const std::string& path) {
   report.expect(have.rows == want["rows"], path,
                 want["rows"].dump() + " rows, found " + std::to_string(have.rows));
-  for (const auto& level : kLevels) {
+  for (const auto& level : vocabulary().row_levels) {
     const std::size_t n = count_of(have.levels, level);
     report.expect(n == want[level], path,
                   want[level].dump() + " " + level + " rows, found " + std::to_string(n));

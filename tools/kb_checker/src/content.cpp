@@ -9,27 +9,14 @@
 #include "json_path.h"
 #include "records.h"
 #include "text_util.h"
+#include "vocabulary.h"
 
 namespace kb {
 namespace {
 
-const std::vector<std::string> kTables = {
-    "codigos_error",         "codigos_alerta",   "patrones_led", "patrones_pitido",
-    "escenarios_combinados", "indicaciones_lcd", "iconos_lcd"};
-const std::vector<std::string> kLevels = {"CRITICO", "GRAVE", "WARN", "INFO"};
-const std::vector<std::string> kLedStates = {"fijo", "parpadeo_10s", "parpadeo_1s", "parpadeo_05s",
-                                             "apagado"};
+bool diagnosable(const std::string& table) { return vocabulary().facts_of(table).diagnosable; }
 
-bool diagnosable(const std::string& table) {
-  return table != "indicaciones_lcd" && table != "iconos_lcd";
-}
-
-std::string key_field(const std::string& table) {
-  if (table == "codigos_error" || table == "codigos_alerta" || table == "indicaciones_lcd")
-    return "cod";
-  if (table == "iconos_lcd") return "label";
-  return "id";
-}
+std::string key_field(const std::string& table) { return vocabulary().facts_of(table).key; }
 
 const RecordShape& shape_of(const std::string& table) {
   if (table == "codigos_error") return error_row_shape();
@@ -59,9 +46,10 @@ void tally_level(Context& ctx, const Row& row) {
   const Json& r = row.value;
   std::string level;
   if (r.contains("criticidad") && r["criticidad"].is_string()) level = r["criticidad"];
-  const bool known_level = std::find(kLevels.begin(), kLevels.end(), level) != kLevels.end();
+  const auto& levels = vocabulary().row_levels;
+  const bool known_level = std::find(levels.begin(), levels.end(), level) != levels.end();
   ctx.report.expect(known_level, member_path(row.path, "criticidad"),
-                    "one of CRITICO, GRAVE, WARN, INFO, found " + dq(level));
+                    "one of " + join(levels) + ", found " + dq(level));
   const bool service =
       r.contains("servicio") && r["servicio"].is_boolean() && r["servicio"].get<bool>();
   ctx.report.expect(!(level == "INFO" && service), member_path(row.path, "servicio"),
@@ -79,9 +67,7 @@ void check_key_form(Context& ctx, const Row& row) {
                       "a two-character code");
     return;
   }
-  const std::string prefix = row.table == "patrones_pitido" ? "p-"
-                             : row.table == "patrones_led"  ? "led-"
-                                                            : "s-";
+  const std::string prefix = vocabulary().facts_of(row.table).id_prefix;
   static const std::regex slug("[a-z0-9]+(-[a-z0-9]+)*");
   ctx.report.expect(row.key.rfind(prefix, 0) == 0 && std::regex_match(row.key, slug),
                     member_path(row.path, "id"), "a lower-case slug starting " + dq(prefix));
@@ -132,13 +118,14 @@ void check_single_row_members(Context& ctx, const Row& row) {
 
 void check_led_states(Context& ctx, const Row& row) {
   const Json& r = row.value;
-  for (const char* colour : {"verde", "amarillo", "rojo"}) {
-    const std::string f = std::string("led_") + colour;
+  const auto& states = vocabulary().led_states;
+  for (const auto& colour : vocabulary().led_colours) {
+    const std::string f = "led_" + colour;
     if (!r.contains(f)) continue;
     const Json& state = r[f];
-    ctx.report.expect(state.is_string() && std::find(kLedStates.begin(), kLedStates.end(),
-                                                     state.get<std::string>()) != kLedStates.end(),
-                      member_path(row.path, f), "a LED state: " + join(kLedStates));
+    ctx.report.expect(state.is_string() && std::find(states.begin(), states.end(),
+                                                     state.get<std::string>()) != states.end(),
+                      member_path(row.path, f), "a LED state: " + join(states));
   }
   const bool amber = contains(row.spec["leds_config"], "amarillo");
   ctx.report.expect(r.contains("led_amarillo") == amber, member_path(row.path, "led_amarillo"),
@@ -267,7 +254,8 @@ void check_tables(Context& ctx, const Json& spec, const Json& fam, const std::st
     return;
   }
   bool complete = true;
-  for (const auto& t : kTables) {
+  for (const auto& facts : vocabulary().tables) {
+    const std::string& t = facts.table;
     const std::string tpath = member_path(path, t);
     if (!tables.contains(t)) {
       ctx.report.expect(!fam.contains(t), tpath, "no table " + t + " in this family");
