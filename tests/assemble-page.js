@@ -14,22 +14,22 @@ const ROOT = path.resolve(__dirname, '..');
 const ASSEMBLER =
   process.env.PAGE_ASSEMBLER || path.join(path.resolve(ROOT, process.env.SAI_BUILD_DIR || 'build'), 'tools', 'page_assembler');
 
-// The bundle of this run, made once: every fixture page of a suite shares it.
-const bundled = { file: null };
+const ENTRIES = {
+  page: path.join(ROOT, 'src', 'js', 'main.js'),
+  inspect: path.join(ROOT, 'tests', 'page', 'inspect-entry.mjs'),
+};
 
-function pageScript() {
-  if (!bundled.file) {
+// The bundles of this run, each made once: every fixture page of a suite shares them.
+const bundled = new Map();
+
+function pageScript(kind) {
+  if (!bundled.has(kind)) {
     const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'sai-script-')), 'main.js');
-    execFileSync(
-      process.execPath,
-      [path.join(ROOT, 'tools', 'page_bundle', 'bundle.mjs'), '--entry', path.join(ROOT, 'src', 'js', 'main.js'), '--out', file],
-      {
-        stdio: ['ignore', 'ignore', 'pipe'],
-      },
-    );
-    bundled.file = file;
+    const bundler = path.join(ROOT, 'tools', 'page_bundle', 'bundle.mjs');
+    execFileSync(process.execPath, [bundler, '--entry', ENTRIES[kind], '--out', file], { stdio: ['ignore', 'ignore', 'pipe'] });
+    bundled.set(kind, file);
   }
-  return bundled.file;
+  return bundled.get(kind);
 }
 
 // Assembles into a new temporary folder: { html, file, fontsDir, dir }.
