@@ -1,9 +1,12 @@
 #include "checker.h"
 
 #include "budgets.h"
+#include "cadence_wording.h"
 #include "catalogue.h"
 #include "content.h"
+#include "house_form.h"
 #include "pictures.h"
+#include "shared_levels.h"
 #include "terminology.h"
 #include "text_format.h"
 
@@ -22,6 +25,9 @@ void run_checks(const Json& doc, const Json& inventory, const Options& options, 
   check_telling_rows(ctx);
   check_budgets(ctx);
   check_terminology(ctx);
+  check_cadence_wording(ctx);
+  check_shared_levels(ctx);
+  check_house_forms(ctx);
 }
 
 }  // namespace kb
