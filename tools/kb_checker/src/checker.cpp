@@ -6,6 +6,7 @@
 #include "content.h"
 #include "house_form.h"
 #include "pictures.h"
+#include "qualified_staff.h"
 #include "shared_levels.h"
 #include "terminology.h"
 #include "text_format.h"
@@ -28,6 +29,7 @@ void run_checks(const Json& doc, const Json& inventory, const Options& options, 
   check_cadence_wording(ctx);
   check_shared_levels(ctx);
   check_house_forms(ctx);
+  check_qualified_staff(ctx);
 }
 
 }  // namespace kb
