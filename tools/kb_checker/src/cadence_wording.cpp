@@ -1,5 +1,6 @@
 #include "cadence_wording.h"
 
+#include <cctype>
 #include <optional>
 #include <regex>
 #include <string>
