@@ -10,6 +10,7 @@
 #include "shared_levels.h"
 #include "terminology.h"
 #include "text_format.h"
+#include "title_length.h"
 
 namespace kb {
 
@@ -30,6 +31,7 @@ void run_checks(const Json& doc, const Json& inventory, const Options& options, 
   check_shared_levels(ctx);
   check_house_forms(ctx);
   check_qualified_staff(ctx);
+  check_title_length(ctx);
 }
 
 }  // namespace kb
