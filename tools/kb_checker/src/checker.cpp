@@ -1,11 +1,16 @@
 #include "checker.h"
 
 #include "budgets.h"
+#include "cadence_wording.h"
 #include "catalogue.h"
 #include "content.h"
+#include "house_form.h"
 #include "pictures.h"
+#include "qualified_staff.h"
+#include "shared_levels.h"
 #include "terminology.h"
 #include "text_format.h"
+#include "title_length.h"
 
 namespace kb {
 
@@ -22,6 +27,11 @@ void run_checks(const Json& doc, const Json& inventory, const Options& options, 
   check_telling_rows(ctx);
   check_budgets(ctx);
   check_terminology(ctx);
+  check_cadence_wording(ctx);
+  check_shared_levels(ctx);
+  check_house_forms(ctx);
+  check_qualified_staff(ctx);
+  check_title_length(ctx);
 }
 
 }  // namespace kb

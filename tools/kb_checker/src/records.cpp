@@ -199,7 +199,8 @@ Layout check_record(Report& report, const Json& rec, const RecordShape& shape,
 }
 
 // A beep cadence the page can play: {"pares": [[on, off], ...], "repite": bool}, with 1 to 8
-// pairs of whole milliseconds, each beep 30-5000 ms and each silence 0-30000 ms.
+// pairs of whole milliseconds, each beep 30-5000 ms and each silence 0-120000 ms (a beep every 2
+// minutes).
 bool check_cadence(Report& report, const Json& cadence, const std::string& path) {
   constexpr const char* shape = "{\"pares\": [[on, off], ...], \"repite\": true or false}";
   if (!report.expect(cadence.is_object() && cadence.size() == 2 && cadence.contains("pares") &&
@@ -219,9 +220,9 @@ bool check_cadence(Report& report, const Json& cadence, const std::string& path)
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     const Json& pair = pairs[i];
     ok &= report.expect(pair.is_array() && pair.size() == 2 && whole_in(pair[0], 30, 5000) &&
-                            whole_in(pair[1], 0, 30000),
+                            whole_in(pair[1], 0, 120000),
                         index_path(pairs_path, i),
-                        "[on, off] in whole milliseconds, on 30-5000 and off 0-30000");
+                        "[on, off] in whole milliseconds, on 30-5000 and off 0-120000");
   }
   return ok;
 }
