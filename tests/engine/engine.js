@@ -14,10 +14,17 @@ const HARNESS = path.join(BUILD, 'tests', 'engine', 'sai_engine_harness');
 const CLOSE_WINDOW = path.join(BUILD, 'tests', 'engine', 'close_window');
 const CAPTION = 'sai-velquor-orvane';
 
-function makeProfile() {
+// motion: false (the default) is a user who turned the desktop's animations off, which the web
+// view reports to the page as prefers-reduced-motion: the page then neither glides nor eases, and
+// the tests that are not about motion never wait for it.
+function makeProfile({ motion = false } = {}) {
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'sai-engine-'));
   const dirs = { root, data: path.join(root, 'data'), cache: path.join(root, 'cache'), config: path.join(root, 'config') };
   for (const dir of [dirs.data, dirs.cache, dirs.config]) fs.mkdirSync(dir, { recursive: true });
+  if (!motion) {
+    fs.mkdirSync(path.join(dirs.config, 'gtk-3.0'));
+    fs.writeFileSync(path.join(dirs.config, 'gtk-3.0', 'settings.ini'), '[Settings]\ngtk-enable-animations=false\n');
+  }
   return dirs;
 }
 
@@ -254,13 +261,26 @@ function startHarness(profile, extraEnv = {}, { args = [] } = {}) {
   return harness;
 }
 
-// Polls a page expression until it is truthy: key presses reach the page asynchronously.
-async function pageUntil(host, expr, what) {
-  for (let i = 0; i < 50; i++) {
-    if (await host.eval(`return !!(${expr});`)) return;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  throw new Error(`timed out waiting for ${what}`);
+// Resolves once a page expression is truthy, checked in the page on every frame (key presses
+// reach the page asynchronously); the page gives up after timeoutMs, so that a failed wait leaves
+// no call unanswered.
+async function pageUntil(host, expr, what, timeoutMs = 30000) {
+  const body = `return await new Promise((resolve, reject) => {
+    const giveUp = setTimeout(() => resolve(false), ${Number(timeoutMs)});
+    const tick = () => {
+      try {
+        if (${expr}) {
+          clearTimeout(giveUp);
+          resolve(true);
+        } else requestAnimationFrame(tick);
+      } catch (error) {
+        clearTimeout(giveUp);
+        reject(error);
+      }
+    };
+    tick();
+  });`;
+  if (!(await host.eval(body, timeoutMs + 30000))) throw new Error(`timed out waiting for ${what}`);
 }
 
 module.exports = {

@@ -6,7 +6,6 @@
 // Run under xvfb-run, after the build (scripts/test does both).
 const { test, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { setTimeout: sleep } = require('node:timers/promises');
 const { makeProfile, removeProfile, startHarness, findWindow, x, pageUntil } = require('./engine');
 
 const profile = makeProfile();
@@ -46,13 +45,14 @@ test('the keyboard walk at the default window: focus visible, in view, moved and
       }
       throw new Error(`not reached by Tab: ${what}`);
     };
-    // Some controls ease their look in over 0.18 s ("transition: all"): read the ring once it has.
+    // Some controls ease their look in ("transition: all") where motion is not reduced: read the
+    // ring once every transition of the focused control has finished.
     const check = async (what) => {
-      let f = await host.eval(FOCUS_BOX);
-      for (let i = 0; i < 10 && !f.outline; i++) {
-        await sleep(50);
-        f = await host.eval(FOCUS_BOX);
-      }
+      await host.eval(`const el = document.activeElement;
+        const shown = el.matches('input[type="radio"]') ? el.nextElementSibling : el;
+        await Promise.all(shown.getAnimations().filter((a) => a instanceof CSSTransition).map((a) => a.finished.catch(() => null)));
+        return null;`);
+      const f = await host.eval(FOCUS_BOX);
       assert.ok(f.outline, `${what}: focus ring: ${JSON.stringify(f)}`);
       assert.ok(f.top >= f.barBottom - 1 && f.bottom <= f.viewport + 1, `${what}: ${JSON.stringify(f)}`);
     };

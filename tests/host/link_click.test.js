@@ -115,7 +115,21 @@ test('a refused opener call is silent', async () => {
     window.openerFails = true;
   });
   const result = await click('blank-https');
-  await page.waitForTimeout(100);
+  // Rejections left unhandled are reported in the order they happened: once one made after the
+  // click is reported (and kept out of the page's errors), the refusal's would have been.
+  await page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const marker = new Error('marker');
+        window.addEventListener('unhandledrejection', function seen(event) {
+          if (event.reason !== marker) return;
+          event.preventDefault();
+          window.removeEventListener('unhandledrejection', seen);
+          resolve();
+        });
+        Promise.reject(marker);
+      }),
+  );
   assert.deepEqual(result, { opened: ['https://www.orvane.example/'], prevented: true });
   assert.deepEqual(page.errors, []);
 });

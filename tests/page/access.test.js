@@ -57,7 +57,8 @@ const RESULTS = [
 
 for (const lang of LANGS) {
   test(`axe finds nothing at start, on results, inner tabs and help panes (${lang})`, async () => {
-    const page = await h.open({ lang, width: 1280, height: 900 });
+    // With motion: the blinking parts are checked in their dim phase too.
+    const page = await h.open({ lang, width: 1280, height: 900, motion: true });
     await assertClean(page, 'start');
     for (const [ref, type, key] of RESULTS) {
       await diagnose(page, ref, type, key);

@@ -90,15 +90,8 @@ function toneEnded(page, n) {
 }
 
 // A fresh page in Spanish with `init` run before the page's own script.
-async function openSpied(h, init = spyOnTones) {
-  const context = await h.browser.newContext({ viewport: { width: 1280, height: 900 } });
-  context.setDefaultTimeout(60000);
-  await context.addInitScript(init);
-  const page = await context.newPage();
-  page.pageErrors = [];
-  page.on('pageerror', (e) => page.pageErrors.push(String(e)));
-  await page.goto(h.origin + '/index.html', { waitUntil: 'domcontentloaded', timeout: 120000 });
-  return page;
+function openSpied(h, init = spyOnTones, { motion = false } = {}) {
+  return h.open({ init, motion });
 }
 
 async function openSheet(page, ref) {
@@ -203,7 +196,8 @@ describe('beep cadences', () => {
   });
 
   test('one sound at a time: another play stops the first, a second press stops it, a single cadence ends by itself', async () => {
-    const page = await openSpied(h);
+    // With motion, so that the pulse of the playing button runs.
+    const page = await openSpied(h, spyOnTones, { motion: true });
     await openSheet(page, SH);
     await press(card(page, 'fault'));
     await page.waitForFunction(() => window.toneSpy.length === 1);

@@ -1,28 +1,11 @@
 // User-level actions on the diagnosis workspace, shared by the page suites.
 const RADIO = { error: 'qt-err', alert: 'qt-alert', led: 'qt-led', beep: 'qt-beep', symptom: 'qt-sym' };
 
-// The page glides to what a choice opens. A click while it glides can press on one element and
-// release on another, which clicks neither: wait until the window has stood still for 300 ms and
-// at least five frames (on a busy machine a glide can start some frames late).
+// The page glides to what a choice opens, unless motion is reduced. A click while it glides can
+// press on one element and release on another, which clicks neither: wait until every glide the
+// page started has reached its end (the harness watches them; under reduced motion there are none).
 function scrollSettled(page) {
-  return page.evaluate(
-    () =>
-      new Promise((resolve) => {
-        let last = window.scrollY;
-        let since = performance.now();
-        let frames = 0;
-        const tick = () => {
-          if (window.scrollY !== last) {
-            last = window.scrollY;
-            since = performance.now();
-            frames = 0;
-          } else frames += 1;
-          if (frames >= 5 && performance.now() - since >= 300) resolve();
-          else requestAnimationFrame(tick);
-        };
-        requestAnimationFrame(tick);
-      }),
-  );
+  return page.waitForFunction(() => window.__glidesEnded());
 }
 
 async function chooseModel(page, ref) {

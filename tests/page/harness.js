@@ -25,7 +25,10 @@
 //   inspect   assemble from src/ with tests/page/inspect-entry.mjs as the script's entry, which
 //             gives the test window.pageInternals (the page's state and a few of its functions).
 // Options of open(): lang (stored language), storage (raw value for the key, null = nothing stored),
-//   width / height (viewport, default 1280 x 900), path (default /index.html).
+//   width / height (viewport, default 1280 x 900), path (default /index.html), motion (true: the
+//   user has no motion preference, so the page glides and blinks; default: reduced motion, for the
+//   tests that are not about motion, which then never wait for a glide to end), init (a function
+//   or script run in every document before the page's own scripts).
 
 const http = require('node:http');
 const fs = require('node:fs');
@@ -100,13 +103,60 @@ function launchBrowser() {
   return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
 }
 
+// Runs in every document before the page's own scripts, so that a test can wait for the page's
+// glides to end (window.__glidesEnded()) instead of for the window to stand still. A smooth
+// scroll's end is where an instant one with the same arguments lands: that is found by scrolling
+// instantly, reading every scroller on the way and putting them back, all within the same task,
+// so that nothing is drawn in between and the page's own call then glides from where it was.
+const GLIDE_WATCH = `(() => {
+  const ends = new Map();
+  const where = (s) => (s === window ? [window.scrollX, window.scrollY] : [s.scrollLeft, s.scrollTop]);
+  const put = (s, [left, top]) => (s === window ? scrollTo : Element.prototype.scrollTo).call(s, { left, top, behavior: 'instant' });
+  const chain = (el) => {
+    const out = [window];
+    for (let e = el; e; e = e.parentElement) out.push(e);
+    return out;
+  };
+  const scrollTo = window.scrollTo;
+  const watch = (original, scrollers) =>
+    function (...args) {
+      const o = args[0];
+      if (!o || typeof o !== 'object' || o.behavior !== 'smooth') return original.apply(this, args);
+      const list = scrollers(this);
+      const from = list.map(where);
+      original.call(this, { ...o, behavior: 'instant' });
+      const to = list.map(where);
+      list.forEach((s, i) => put(s, from[i]));
+      list.forEach((s, i) => {
+        if (to[i][0] !== from[i][0] || to[i][1] !== from[i][1]) ends.set(s, to[i]);
+      });
+      return original.apply(this, args);
+    };
+  window.scrollTo = watch(scrollTo, () => [window]);
+  Element.prototype.scrollIntoView = watch(Element.prototype.scrollIntoView, chain);
+  window.__glidesEnded = () => {
+    for (const [s, [left, top]] of ends) {
+      const [x, y] = where(s);
+      if (Math.abs(x - left) <= 1 && Math.abs(y - top) <= 1) ends.delete(s);
+    }
+    return ends.size === 0;
+  };
+})();`;
+
 // A fresh context and page. Requests outside the origin are refused and recorded in
 // page.outsideRequests; uncaught script errors are collected in page.pageErrors.
-async function openPage(browser, origin, { lang, storage, width = 1280, height = 900, path: p = '/index.html' } = {}) {
+async function openPage(
+  browser,
+  origin,
+  { lang, storage, width = 1280, height = 900, path: p = '/index.html', motion = false, init } = {},
+) {
   const value = storage !== undefined ? storage : lang;
   const storageState =
     value === undefined || value === null ? undefined : { cookies: [], origins: [{ origin, localStorage: [{ name: LANG_KEY, value }] }] };
-  const context = await browser.newContext({ viewport: { width, height }, storageState });
+  const reducedMotion = motion ? 'no-preference' : 'reduce';
+  const context = await browser.newContext({ viewport: { width, height }, storageState, reducedMotion });
+  await context.addInitScript(GLIDE_WATCH);
+  if (init) await context.addInitScript(init);
   // Generous limits: the suites share a small, busy machine with the builds.
   context.setDefaultTimeout(60000);
   context.setDefaultNavigationTimeout(120000);

@@ -10,8 +10,8 @@ const FIXTURE = path.join(__dirname, 'fixtures', 'sheet-kb.json');
 
 const sites = useFixtureAndShipped(FIXTURE);
 
-async function sheetPage(lang) {
-  const page = await sites.fx.open({ lang });
+async function sheetPage(lang, { motion = false } = {}) {
+  const page = await sites.fx.open({ lang, motion });
   return page;
 }
 
@@ -174,7 +174,7 @@ test('LED table: first column by LED count, one dot per listed LED with its stat
 });
 
 test('blinking LEDs and LCD codes animate forever on their own cycles', async () => {
-  const page = await sheetPage('es');
+  const page = await sheetPage('es', { motion: true });
   await chooseModel(page, 'M-LEDS');
   const leds = await page.$$eval('.led-pair > .led-dot[class*="blink"]', (ds) =>
     ds.map((d) => {
@@ -254,7 +254,8 @@ test('LCD icon table and indications grid', async () => {
 });
 
 test('LCD mock-ups show a unit in normal operation', async () => {
-  const page = await sheetPage('es');
+  // With motion, so that "nothing blinks" is the mock-up's own doing.
+  const page = await sheetPage('es', { motion: true });
   await chooseModel(page, 'M-ALPHA2');
   const alpha = await page.$eval('.lcd-alpha-mock', (s) => ({
     readings: [...s.querySelectorAll('.lcd-reading')].map((r) => [
