@@ -457,7 +457,7 @@ Data: 05/03/2026 10:30`;
     }));
     const name = await page.evaluate(() => window.pageInternals.DATA.modelos.find((m) => m.ref === 'OV-KBX-600').nombre_en);
     assert.equal(head.shown, true);
-    assert.ok(head.text.startsWith(`OV-KBX-600 · ${name} — Diagnosis printed on `) && /March 5, 2026/.test(head.text), head.text);
+    assert.ok(head.text.startsWith(`OV-KBX-600 · ${name} — Diagnosis printed on `) && /5 March 2026/.test(head.text), head.text);
     await page.emulateMedia({ media: 'screen' });
     assert.equal(await page.isHidden('#print-header'), true);
     for (const [lang, heading] of [
