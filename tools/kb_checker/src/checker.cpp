@@ -3,6 +3,7 @@
 #include "budgets.h"
 #include "catalogue.h"
 #include "content.h"
+#include "nut_map.h"
 #include "pictures.h"
 #include "terminology.h"
 #include "text_format.h"
@@ -22,6 +23,7 @@ void run_checks(const Json& doc, const Json& inventory, const Options& options, 
   check_telling_rows(ctx);
   check_budgets(ctx);
   check_terminology(ctx);
+  check_nut_maps(ctx);
 }
 
 }  // namespace kb
