@@ -69,6 +69,7 @@ TEST(NutClient, HostileServersEndWithTheirOwnError) {
     const char* name;
     std::function<void(FakeNutTransport&)> act;
     ErrorKind kind;
+    std::string detail = {};  // what the message must quote, when it quotes the server
   };
   const std::vector<Case> cases = {
       {"endless line",
@@ -85,7 +86,7 @@ TEST(NutClient, HostileServersEndWithTheirOwnError) {
        ErrorKind::kTimeout},
       {"HTTP server",
        [](FakeNutTransport& net) { net.deliver("HTTP/1.1 400 Bad Request\r\n\r\n"); },
-       ErrorKind::kProtocol},
+       ErrorKind::kProtocol, "HTTP/1.1 400 Bad Request"},
       {"garbage",
        [](FakeNutTransport& net) {
          using namespace std::string_view_literals;
@@ -116,6 +117,7 @@ TEST(NutClient, HostileServersEndWithTheirOwnError) {
     c.act(net);
     ASSERT_TRUE(first.outcome) << c.name;
     EXPECT_EQ(first.failure().kind, c.kind) << c.name;
+    EXPECT_NE(describe(first.failure()).find(c.detail), std::string::npos) << c.name;
     ASSERT_TRUE(queued.outcome) << c.name;
     EXPECT_EQ(queued.failure().kind, c.kind) << c.name;
     EXPECT_FALSE(net.link->open) << c.name;

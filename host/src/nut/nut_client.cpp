@@ -125,7 +125,7 @@ void Client::finish_head(Outcome outcome) {
   if (*alive) pump();
 }
 
-void Client::fail_connection(const Failure& failure) {
+void Client::fail_connection(Failure failure) {
   connection_.reset();
   reader_.reset();
   splitter_.reset();

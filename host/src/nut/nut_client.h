@@ -55,7 +55,8 @@ class Client {
   void on_closed();
   void start_head();
   void finish_head(Outcome outcome);
-  void fail_connection(const Failure& failure);
+  // By value: the failure often lives in the reader that this resets.
+  void fail_connection(Failure failure);
   void fail_all(const Failure& failure);
   void grow_backoff();
   void on_timeout();
