@@ -32,23 +32,28 @@ class FakeNutTransport : public nut::Transport {
 
   void open(const std::string& host, std::uint16_t port, nut::Connection::Events events,
             Opened done) override {
-    opens.push_back(host + ":" + std::to_string(port));
-    pending_events_ = std::move(events);
-    pending_done_ = std::move(done);
+    const std::string key = host + ":" + std::to_string(port);
+    opens.push_back(key);
+    pending_[key] = Pending{std::move(events), std::move(done)};
+    last_key_ = key;
   }
 
-  // Finishes the waiting connection attempt, with a connection or with `error`.
-  void accept() {
+  // Finishes a waiting connection attempt (the latest one, or the one to `key`), with a
+  // connection or with `error`.
+  void accept(const std::string& key = {}) {
+    Pending p = take(key);
     link = std::make_shared<Link>();
-    link->events = std::move(pending_events_);
-    auto done = std::move(pending_done_);
-    done(std::make_unique<FakeConnection>(link), {});
+    link->events = std::move(p.events);
+    links[key.empty() ? last_key_ : key] = link;
+    p.done(std::make_unique<FakeConnection>(link), {});
   }
-  void refuse(const std::string& error) {
-    auto done = std::move(pending_done_);
-    done(nullptr, error);
+  void refuse(const std::string& error, const std::string& key = {}) {
+    Pending p = take(key);
+    p.done(nullptr, error);
   }
-  bool attempt_waiting() const { return static_cast<bool>(pending_done_); }
+  bool attempt_waiting(const std::string& key = {}) const {
+    return pending_.count(key.empty() ? last_key_ : key) > 0;
+  }
 
   void deliver(std::string_view bytes) { link->events.on_bytes(bytes); }
   void hang_up() {
@@ -72,15 +77,24 @@ class FakeNutTransport : public nut::Transport {
   std::size_t running_timers() const { return timers_.size(); }
 
   std::vector<std::string> opens;
-  std::shared_ptr<Link> link;
+  std::shared_ptr<Link> link;  // the latest connection
+  std::map<std::string, std::shared_ptr<Link>> links;
 
  private:
   struct Timer {
     std::chrono::milliseconds delay;
     std::function<void()> fire;
   };
-  nut::Connection::Events pending_events_;
-  Opened pending_done_;
+  struct Pending {
+    nut::Connection::Events events;
+    Opened done;
+  };
+  Pending take(const std::string& key) {
+    auto node = pending_.extract(key.empty() ? last_key_ : key);
+    return std::move(node.mapped());
+  }
+  std::map<std::string, Pending> pending_;
+  std::string last_key_;
   std::map<TimerId, Timer> timers_;
   TimerId next_id_ = 0;
 };

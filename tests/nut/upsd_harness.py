@@ -5,6 +5,7 @@ poll, and set_unit waits until upsd serves the new state."""
 
 import getpass
 import os
+import shutil
 import socket
 import subprocess
 import tempfile
@@ -136,3 +137,6 @@ class Upsd:
         for log in self.logs:
             log.close()
         self.logs.clear()
+        # SAI_KEEP_NUT_DIR=1 keeps the configuration and the servers' logs for a look afterwards.
+        if not os.environ.get("SAI_KEEP_NUT_DIR"):
+            shutil.rmtree(self.dir, ignore_errors=True)
