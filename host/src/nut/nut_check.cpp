@@ -234,6 +234,13 @@ Result<std::pair<std::string, std::uint16_t>> parse_server(std::string_view text
     if (port.empty()) return Error{"bad port ''"};
   }
   if (host.empty()) return Error{"no host in '" + std::string(text) + "'"};
+  // A host name or an address, nothing else: the text goes into messages and the page.
+  for (const char c : host) {
+    const bool name_char = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_' || c == ':' ||
+                           c == '%';
+    if (!name_char) return Error{"bad host '" + std::string(host) + "'"};
+  }
   std::uint16_t number = kDefaultPort;
   if (!port.empty()) {
     const auto parsed = parse_port(port);
