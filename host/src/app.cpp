@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "commands.h"
+#include "nut/nut_plugin.h"
 
 namespace sai {
 namespace {
@@ -32,6 +33,7 @@ ExitOutcome run(RunDependencies deps) {
   builder.plugin(std::make_unique<AppInfoPlugin>());
   builder.plugin(
       std::make_unique<OpenerPlugin>(deps.opener, app_config().opener_link_click_script));
+  builder.plugin(std::make_unique<nut::NutPlugin>());
   builder.invoke_handler(handle_app_command);
   const Application app = builder.build();
 

@@ -5,10 +5,14 @@
 
 #include "app.h"
 #include "cli.h"
+#include "nut/nut_check.h"
 #include "shell/gtk/desktop.h"
 #include "shell/gtk/toolkit_options.h"
 
 int main(int argc, char** argv) {
+  // The monitoring check needs no display, so it runs before anything of the toolkit.
+  if (const std::vector<std::string_view> all(argv + 1, argv + argc); sai::nut::wants_check(all))
+    return sai::nut::check_main(all);
   if (const sai::Status taken = sai::gtk::take_toolkit_options(argc, argv); !taken) {
     std::fprintf(stderr, "%s\n", sai::usage_line(taken.error().message).c_str());
     return sai::kUsageExitStatus;

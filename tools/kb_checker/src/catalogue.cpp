@@ -39,7 +39,8 @@ const std::vector<std::string> kFamilyMembers = {"nombre",
                                                  "zonas_imagen_caption_en",
                                                  "zonas_imagen_caption_pt",
                                                  "guia_intro_en",
-                                                 "guia_intro_pt"};
+                                                 "guia_intro_pt",
+                                                 "nut"};
 const std::vector<std::string> kModelMembers = {"ref",
                                                 "nombre",
                                                 "va",

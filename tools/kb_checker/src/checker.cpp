@@ -5,6 +5,7 @@
 #include "catalogue.h"
 #include "content.h"
 #include "house_form.h"
+#include "nut_map.h"
 #include "pictures.h"
 #include "qualified_staff.h"
 #include "shared_levels.h"
@@ -32,6 +33,7 @@ void run_checks(const Json& doc, const Json& inventory, const Options& options, 
   check_house_forms(ctx);
   check_qualified_staff(ctx);
   check_title_length(ctx);
+  check_nut_maps(ctx);
 }
 
 }  // namespace kb

@@ -1,0 +1,101 @@
+// The monitor that feeds the page: a round lists each server's units and reads them, every
+// finding goes out as a JSON event (names and descriptions as data, whatever they contain), a
+// unit that misses three polls is marked stale once, and a dead server does not hold up the
+// others.
+#include "nut_monitor.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_nut_transport.h"
+
+namespace sai::nut {
+namespace {
+
+using test_support::FakeNutTransport;
+using Json = nlohmann::json;
+
+struct Fixture {
+  FakeNutTransport net;
+  std::vector<Json> events;
+  Monitor monitor{net, Catalogue::embedded(), [this](const Json& e) { events.push_back(e); },
+                  [] { return std::int64_t{1234}; }, std::chrono::milliseconds{5000}};
+
+  std::vector<Json> of_type(const std::string& type) const {
+    std::vector<Json> out;
+    for (const auto& e : events)
+      if (e["type"] == type) out.push_back(e);
+    return out;
+  }
+};
+
+const char* kUnits =
+    "BEGIN LIST UPS\nUPS tri \"<img src=x onerror=alert(1)> rack\"\nEND LIST UPS\n";
+const char* kOverloaded =
+    "BEGIN LIST VAR tri\nVAR tri ups.model \"OV-VF3113-20K-V.10\"\n"
+    "VAR tri ups.status \"OL OVER\"\nVAR tri ups.load \"130\"\nEND LIST VAR tri\n";
+
+TEST(NutMonitor, ARoundReportsTheServersUnitsAndEachUnitsDiagnosis) {
+  Fixture f;
+  f.monitor.add_server("10.0.0.5", 3493);
+  f.monitor.start();
+  f.net.accept();
+  f.net.deliver(kUnits);
+  f.net.deliver(kOverloaded);
+
+  const auto servers = f.of_type("nut.server");
+  ASSERT_EQ(servers.size(), 1u);
+  EXPECT_EQ(servers[0]["server"], "10.0.0.5:3493");
+  EXPECT_EQ(servers[0]["units"][0]["description"], "<img src=x onerror=alert(1)> rack");
+  const auto units = f.of_type("nut.unit");
+  ASSERT_EQ(units.size(), 1u);
+  EXPECT_EQ(units[0]["model"], "OV-VF3113-20K-V.10");
+  EXPECT_EQ(units[0]["worst"], "WARN");
+  EXPECT_EQ(units[0]["diagnoses"][0]["ref"], "codigos_alerta/09");
+  EXPECT_EQ(units[0]["readings"]["ups.load"], "130");
+  EXPECT_EQ(units[0]["flag_words"], (Json{"en red", "sobrecarga"}));
+  EXPECT_EQ(units[0]["read_at"], 1234);
+}
+
+TEST(NutMonitor, AUnitGoesStaleOnceAfterThreeMissedPolls) {
+  Fixture f;
+  f.monitor.add_server("h", 3493);
+  f.monitor.start();
+  f.net.accept();
+  f.net.deliver(kUnits);
+  f.net.deliver(kOverloaded);
+  for (int round = 0; round < Monitor::kMissesBeforeStale + 1; ++round) {
+    ASSERT_EQ(f.net.running_timers(), 1u);  // only the next round's
+    f.net.fire_next_timer();
+    f.net.deliver(kUnits);
+    f.net.deliver("ERR DATA-STALE\n");
+  }
+  std::vector<Json> stale;
+  for (const auto& e : f.of_type("nut.unit"))
+    if (e["stale"] == true) stale.push_back(e);
+  ASSERT_EQ(stale.size(), 1u);
+  EXPECT_EQ(stale[0]["unit"], "tri");
+  f.net.fire_next_timer();
+  f.net.deliver(kUnits);
+  f.net.deliver(kOverloaded);
+  EXPECT_EQ(f.of_type("nut.unit").back()["stale"], false);
+}
+
+TEST(NutMonitor, ADeadServerReportsItsTroubleWithoutHoldingUpTheOthers) {
+  Fixture f;
+  f.monitor.add_server("dead", 3493);
+  f.monitor.add_server("alive", 3493);
+  f.monitor.start();
+  f.net.accept("alive:3493");
+  f.net.deliver(kUnits);
+  f.net.deliver(kOverloaded);
+  EXPECT_EQ(f.of_type("nut.unit").size(), 1u);
+  f.net.refuse("Connection refused", "dead:3493");
+  const auto servers = f.of_type("nut.server");
+  ASSERT_EQ(servers.size(), 2u);
+  EXPECT_EQ(servers[1]["server"], "dead:3493");
+  EXPECT_EQ(servers[1]["ok"], false);
+  EXPECT_NE(servers[1]["message"].get<std::string>().find("unreachable"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sai::nut
