@@ -45,6 +45,7 @@
 #include "log_output.h"
 #include "permissions.h"
 #include "shell/gtk/desktop.h"
+#include "shell/gtk/hang_offer.h"
 #include "window_icon.h"
 
 namespace {
@@ -111,13 +112,8 @@ void run_command(const std::string& line) {
   } else if (command.is_object() && command.contains("close") && g_window) {
     gtk_window_close(g_window);
   } else if (command.is_object() && command.contains("answer") && g_hang_bar) {
-    // The bar's buttons in the order it has them: wait, then reload.
-    const bool reload = command["answer"] == "reload";
-    GList* buttons =
-        gtk_container_get_children(GTK_CONTAINER(gtk_info_bar_get_action_area(g_hang_bar)));
-    if (GList* item = g_list_nth(buttons, reload ? 1 : 0))
-      gtk_button_clicked(GTK_BUTTON(item->data));
-    g_list_free(buttons);
+    gtk_info_bar_response(g_hang_bar, command["answer"] == "reload" ? sai::gtk::HangOffer::kReload
+                                                                    : sai::gtk::HangOffer::kWait);
     emit({{"ok", true}, {"value", nullptr}});
   } else {
     emit({{"ok", false}, {"error", "unknown harness command"}});

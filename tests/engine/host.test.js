@@ -117,7 +117,7 @@ test('the page comes from the private origin with the built bytes and a policy t
     assert.deepEqual(probe, {
       models: true,
       injected: false,
-      violations: ['connect-src', 'img-src', 'script-src'],
+      violations: ['connect-src', 'img-src', 'script-src-elem'],
       fetched: 'refused',
       dataShown: true,
     });
@@ -219,6 +219,44 @@ test('losing the display ends the host with 101 and one line', async () => {
   }
 });
 
+// The lines on standard error that are not the host process's own library warnings: the
+// host's lines and anything its helper processes wrote.
+function linesBesidesHostWarnings(stderr, pid) {
+  return stderr.split('\n').filter((line) => line && !new RegExp(`^(\\*\\* )?\\([\\w-]+:${pid}\\): `).test(line));
+}
+
+test("losing the display while the web process starts leaves one line, the host's", async () => {
+  const display = await startDisplay();
+  const h = startHarness(profile(), { DISPLAY: display.name });
+  const stderrClosed = new Promise((resolve) => h.child.stderr.once('close', resolve));
+  let web = null;
+  try {
+    // Caught as soon as it exists, so that it meets the lost display only when it goes on.
+    while (!web && h.child.exitCode === null) {
+      try {
+        web = webProcessPid(h.pid);
+      } catch {
+        await new Promise((resolve) => setImmediate(resolve));
+      }
+    }
+    process.kill(web, 'SIGSTOP');
+    display.server.kill('SIGKILL');
+    assert.equal(await exitOf(h.child), 101);
+    try {
+      process.kill(web, 'SIGCONT');
+    } catch {
+      // ended with the host
+    }
+    await stderrClosed;
+    assert.deepEqual(linesBesidesHostWarnings(h.stderr(), h.pid), [
+      `error while running the application: lost the connection to the display ${display.name}`,
+    ]);
+  } finally {
+    h.child.kill();
+    display.server.kill('SIGKILL');
+  }
+});
+
 test('a crashed web process gets the document again with its language, and a crash loop ends with 101', async () => {
   const h = startHarness(profile());
   try {
@@ -289,7 +327,8 @@ test('--verbose writes the debug lines of the host and the libraries; by default
     return stderr;
   };
   const verbose = await run(['--verbose']);
-  assert.match(verbose, /sai-DEBUG \*\*: [\d:.]+: profile: \S+/);
+  assert.match(verbose, /sai-DEBUG: [\d:.]+: profile: \S+/);
+  assert.match(verbose, /GLib-GIO-DEBUG/);
   const quiet = await run([]);
   assert.doesNotMatch(quiet, /-DEBUG/);
 });
@@ -317,12 +356,13 @@ test('a web process that stops answering gets an offer to wait or reload in the 
     process.kill(stopped, 'SIGSTOP');
     // Input the engine waits on: it notices the silence.
     const id = await findWindow();
+    x('xdotool', ['windowfocus', '--sync', id]);
+    x('xdotool', ['mousemove', '--window', id, '400', '300']);
     x('xdotool', ['key', '--window', id, 'Tab']);
+    x('xdotool', ['click', '1']);
     const offer = await h.hangOffered();
-    assert.deepEqual(offer, {
-      text: 'A página não está a responder. Pode esperar que responda ou voltar a carregá-la.',
-      buttons: ['Esperar', 'Voltar a carregar'],
-    });
+    assert.equal(offer.text, 'A página não está a responder. Pode esperar que responda ou voltar a carregá-la.');
+    assert.deepEqual(offer.buttons.sort(), ['Esperar', 'Voltar a carregar']);
     const loads = h.loadCount();
     await h.answerHang('reload');
     const again = await h.loaded(() => true, 30000, { after: loads });

@@ -13,8 +13,6 @@ constexpr guint kGraceSeconds = 2;
 // After "Wait", how long the page gets before the question comes back.
 constexpr guint kWaitAgainSeconds = 10;
 
-enum Response : gint { kWait = 1, kReload = 2 };
-
 }  // namespace
 
 HangOffer::HangOffer(WebKitWebView* view, GtkBox* box, HangOfferActions actions)

@@ -23,6 +23,9 @@ struct HangOfferActions {
 
 class HangOffer {
  public:
+  // The bar's responses, as its buttons give them.
+  enum Response : gint { kWait = 1, kReload = 2 };
+
   // The bar goes at the top of `box`, above the view.
   HangOffer(WebKitWebView* view, GtkBox* box, HangOfferActions actions);
   HangOffer(const HangOffer&) = delete;
