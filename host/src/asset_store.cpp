@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content_policy.h"
 #include "content_type.h"
 #include "log.h"
 
@@ -52,6 +53,8 @@ Result<ServedAsset> AssetStore::serve(std::string_view path) const {
   served.key = std::string(entry->key);
   served.content_type = std::string(content_type_for(entry->key, bytes.value()));
   served.bytes = std::move(bytes).value();
+  if (served.content_type == "text/html")
+    served.content_security_policy = content_security_policy(*entry);
   return served;
 }
 

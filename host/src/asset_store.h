@@ -17,6 +17,7 @@ struct ServedAsset {
   std::string key;  // the entry actually used
   std::string content_type;
   std::vector<unsigned char> bytes;
+  std::string content_security_policy;  // documents only (content_policy.h); empty otherwise
 };
 
 class AssetStore {

@@ -12,6 +12,10 @@ struct AssetEntry {
   const unsigned char* data;  // one Brotli stream
   std::size_t compressed_size;
   std::size_t served_size;
+  // For an HTML document, the CSP hashes ("'sha256-...'") of its inline scripts and of its
+  // event-handler attributes, taken at build time; its policy allows no other inline code.
+  std::span<const std::string_view> script_hashes = {};
+  std::span<const std::string_view> handler_hashes = {};
 };
 
 // Sorted by key.

@@ -1,37 +1,14 @@
 #include "bridge_message.h"
 
+#include "json_nesting.h"
 #include "quote_text.h"
 
 namespace sai {
-namespace {
-
-// The JSON reader recurses per level, so depth is bounded before it runs.
-bool nesting_within(std::string_view text, int limit) {
-  int depth = 0;
-  bool in_string = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (in_string) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        in_string = false;
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '{' || c == '[') {
-      if (++depth > limit) return false;
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return true;
-}
-
-}  // namespace
 
 Result<BridgeRequest> parse_bridge_message(std::string_view text) {
   if (text.size() > kMaxBridgeMessageBytes) return Error{"bridge message is too large"};
-  if (!nesting_within(text, kMaxBridgeNesting)) return Error{"bridge message is nested too deeply"};
+  if (json_nesting::find_excess_nesting(text, kMaxBridgeNesting))
+    return Error{"bridge message is nested too deeply"};
   auto message = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (message.is_discarded()) return Error{"bridge message is not valid JSON"};
   if (!message.is_object()) return Error{"bridge message is not an object"};

@@ -16,7 +16,7 @@ struct BridgeRequest {
 };
 
 inline constexpr std::size_t kMaxBridgeMessageBytes = 1 << 20;
-inline constexpr int kMaxBridgeNesting = 32;
+inline constexpr std::size_t kMaxBridgeNesting = 32;
 
 Result<BridgeRequest> parse_bridge_message(std::string_view text);
 

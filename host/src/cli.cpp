@@ -17,12 +17,13 @@ std::string usage_line(std::string_view problem) {
   return program_name() + ": " + std::string(problem) + "; try '" + program_name() + " --help'";
 }
 
-Result<CliAction> parse_command_line(std::span<const std::string_view> args) {
+Result<CommandLine> parse_command_line(std::span<const std::string_view> args) {
   // Every argument is checked before any is acted on, so a mistake is never hidden behind a
   // --help that happens to come first.
   bool help = false;
   bool version = false;
   bool options_ended = false;
+  CommandLine line;
   for (const std::string_view arg : args) {
     if (!options_ended && arg == "--") {
       options_ended = true;
@@ -30,6 +31,8 @@ Result<CliAction> parse_command_line(std::span<const std::string_view> args) {
       help = true;
     } else if (!options_ended && arg == "--version") {
       version = true;
+    } else if (!options_ended && arg == "--verbose") {
+      line.verbose = true;
     } else if (!options_ended && arg.size() > 1 && arg.front() == '-') {
       return usage_error("unknown option", arg);
     } else {
@@ -37,9 +40,8 @@ Result<CliAction> parse_command_line(std::span<const std::string_view> args) {
       return usage_error("unexpected argument", arg);
     }
   }
-  if (help) return CliAction::kHelp;
-  if (version) return CliAction::kVersion;
-  return CliAction::kRun;
+  line.action = help ? CliAction::kHelp : version ? CliAction::kVersion : CliAction::kRun;
+  return line;
 }
 
 std::string usage_text() {
@@ -49,6 +51,8 @@ std::string usage_text() {
          "Options:\n"
          "  -h, --help                show this help and exit\n"
          "      --version             show the name and version and exit\n"
+         "      --verbose             write every log message, debug lines included, to\n"
+         "                            standard error\n"
          "\n"
          "Checking units on a NUT server (no window, no display needed):\n"
          "      --check UNIT@HOST[:PORT]  one unit; PORT is 3493 unless given\n"

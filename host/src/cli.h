@@ -15,9 +15,14 @@ inline constexpr int kUsageExitStatus = 2;
 
 enum class CliAction { kRun, kHelp, kVersion };
 
+struct CommandLine {
+  CliAction action = CliAction::kRun;
+  bool verbose = false;  // every log message on standard error, debug lines included
+};
+
 // Reads the arguments after the program name. A mistake (an unknown option, any argument that
 // is not an option) comes back as one line that names it and points at --help.
-Result<CliAction> parse_command_line(std::span<const std::string_view> args);
+Result<CommandLine> parse_command_line(std::span<const std::string_view> args);
 
 // One line for standard error: the problem with the command line and the hint to use --help.
 std::string usage_line(std::string_view problem);

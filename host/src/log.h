@@ -1,5 +1,5 @@
-// Host log. Messages go to the installed sink; the application installs none, so they go
-// nowhere (tests install one to observe them).
+// Host log. Messages go to the installed sink: the application's is the GLib writer of
+// log_output.h (standard error); tests install one to observe them.
 #pragma once
 
 #include <functional>

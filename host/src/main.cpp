@@ -5,6 +5,7 @@
 
 #include "app.h"
 #include "cli.h"
+#include "log_output.h"
 #include "nut/nut_check.h"
 #include "shell/gtk/desktop.h"
 #include "shell/gtk/toolkit_options.h"
@@ -18,12 +19,13 @@ int main(int argc, char** argv) {
     return sai::kUsageExitStatus;
   }
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  const auto action = sai::parse_command_line(args);
-  if (!action) {
-    std::fprintf(stderr, "%s\n", action.error().message.c_str());
+  const auto line = sai::parse_command_line(args);
+  if (!line) {
+    std::fprintf(stderr, "%s\n", line.error().message.c_str());
     return sai::kUsageExitStatus;
   }
-  switch (action.value()) {
+  sai::install_log_output({.verbose = line.value().verbose, .write = {}});
+  switch (line.value().action) {
     case sai::CliAction::kHelp:
       std::fputs(sai::usage_text().c_str(), stdout);
       return 0;

@@ -11,5 +11,6 @@ std::string_view bridge_relay_script();   // isolated world: forwards saiHost ca
 std::string_view opener_api_script();     // adds the opener operations to window.saiHost
 std::string_view link_click_script();     // sends external links to the system's handler
 std::string_view page_api_seal_script();  // freezes window.saiHost once the plug-ins added theirs
+std::string_view page_language_script();  // isolated world: tells the host the page's language
 
 }  // namespace sai

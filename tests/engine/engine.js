@@ -37,14 +37,32 @@ function removeProfile(profile) {
   }
 }
 
+// No session bus unless a test starts one: the application claims its id there (one instance
+// per user), and processes of different tests must not find each other through a shared one.
 function profileEnv(profile, extra = {}) {
   return {
     ...process.env,
     XDG_DATA_HOME: profile.data,
     XDG_CACHE_HOME: profile.cache,
     XDG_CONFIG_HOME: profile.config,
+    DBUS_SESSION_BUS_ADDRESS: `unix:path=${path.join(profile.root, 'no-bus')}`,
     ...extra,
   };
+}
+
+// A session bus of the test's own: resolves with { address, stop }.
+function startSessionBus() {
+  const bus = spawn('dbus-daemon', ['--session', '--nofork', '--nopidfile', '--print-address=1'], {
+    stdio: ['ignore', 'pipe', 'ignore'],
+  });
+  return new Promise((resolve, reject) => {
+    let text = '';
+    bus.stdout.on('data', (chunk) => {
+      text += chunk;
+      if (text.includes('\n')) resolve({ address: text.trim(), stop: () => bus.kill() });
+    });
+    bus.once('exit', (code) => reject(new Error(`dbus-daemon ended with ${code} before it was ready`)));
+  });
 }
 
 function exitOf(child) {
@@ -185,6 +203,7 @@ function startHarness(profile, extraEnv = {}, { args = [] } = {}) {
     stderr += chunk;
   });
   const loads = [];
+  const hangOffers = [];
   const loadListeners = new Set();
   const replies = [];
   const lines = readline.createInterface({ input: child.stdout });
@@ -197,6 +216,9 @@ function startHarness(profile, extraEnv = {}, { args = [] } = {}) {
     }
     if ('loaded' in message) {
       loads.push(message);
+      loadListeners.forEach((listener) => listener());
+    } else if ('hangOffered' in message) {
+      hangOffers.push(message.hangOffered);
       loadListeners.forEach((listener) => listener());
     } else if (replies.length) {
       replies.shift()(message);
@@ -241,6 +263,22 @@ function startHarness(profile, extraEnv = {}, { args = [] } = {}) {
         timeoutMs,
         () => `no matching load; loads: ${loads.map((l) => l.loaded).join(', ')}; stderr: ${stderr}`,
       );
+    },
+    // The bar offered for a page that does not answer: { text, buttons }, once it is shown.
+    hangOffered(timeoutMs = 60000) {
+      return when(
+        subscribe,
+        () => {
+          if (hangOffers.length) return hangOffers[0];
+          if (child.exitCode !== null) throw new Error(`harness exited ${child.exitCode}: ${stderr}`);
+          return null;
+        },
+        timeoutMs,
+        () => `no offer to wait or reload; stderr: ${stderr}`,
+      );
+    },
+    async answerHang(answer) {
+      return send({ answer });
     },
     // How many loads have finished: pass it as `after` to wait for a later one.
     loadCount: () => loads.length,
@@ -292,6 +330,7 @@ module.exports = {
   makeProfile,
   removeProfile,
   profileEnv,
+  startSessionBus,
   exitOf,
   x,
   findWindow,

@@ -17,9 +17,12 @@
 //        {"eval": "...", "world": "<name>"} the same in the named script world of the page
 //        {"zoom": true}                     -> out: {"zoom": <web view zoom level>}
 //        {"close": true}                    -> closes the window as the window manager would
+//        {"answer": "wait" | "reload"}      -> answers the bar offered for a page that does not
+//                                              answer, as a click on its button would
 //   out: {"loaded": "<uri>", "startupEnd": E, "timeOrigin": T, ...} after every finished load,
 //        where E is the page's "startup-end" mark in milliseconds since the epoch (null when the
-//        page made none) and T the navigation's time origin.
+//        page made none) and T the navigation's time origin;
+//        {"hangOffered": {"text": ..., "buttons": [...]}} when that bar is shown.
 // End of input leaves the window to the test.
 #include <brotli/decode.h>
 #include <brotli/encode.h>
@@ -38,8 +41,11 @@
 
 #include "app.h"
 #include "asset_table.h"
+#include "inline_code.h"
+#include "log_output.h"
 #include "permissions.h"
 #include "shell/gtk/desktop.h"
+#include "shell/gtk/hang_offer.h"
 #include "window_icon.h"
 
 namespace {
@@ -60,6 +66,7 @@ constexpr char kEmptyDocument[] =
 
 GtkWindow* g_window = nullptr;
 WebKitWebView* g_view = nullptr;
+GtkInfoBar* g_hang_bar = nullptr;
 
 void emit(const nlohmann::json& message) {
   const std::string text = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -104,6 +111,10 @@ void run_command(const std::string& line) {
     emit({{"zoom", webkit_web_view_get_zoom_level(g_view)}});
   } else if (command.is_object() && command.contains("close") && g_window) {
     gtk_window_close(g_window);
+  } else if (command.is_object() && command.contains("answer") && g_hang_bar) {
+    gtk_info_bar_response(g_hang_bar, command["answer"] == "reload" ? sai::gtk::HangOffer::kReload
+                                                                    : sai::gtk::HangOffer::kWait);
+    emit({{"ok", true}, {"value", nullptr}});
   } else {
     emit({{"ok", false}, {"error", "unknown harness command"}});
   }
@@ -148,6 +159,20 @@ void on_load_finished(GtkWindow* window, WebKitWebView* view) {
   }
   webkit_web_view_evaluate_javascript(view, kMarkScript, -1, nullptr, nullptr, nullptr, on_mark,
                                       nullptr);
+}
+
+void on_hang_offered(GtkWindow*, GtkInfoBar* bar) {
+  g_hang_bar = bar;
+  nlohmann::json buttons = nlohmann::json::array();
+  GList* children = gtk_container_get_children(GTK_CONTAINER(gtk_info_bar_get_action_area(bar)));
+  for (GList* item = children; item; item = item->next)
+    buttons.push_back(gtk_button_get_label(GTK_BUTTON(item->data)));
+  g_list_free(children);
+  std::string text;
+  GList* content = gtk_container_get_children(GTK_CONTAINER(gtk_info_bar_get_content_area(bar)));
+  if (content && GTK_IS_LABEL(content->data)) text = gtk_label_get_text(GTK_LABEL(content->data));
+  g_list_free(content);
+  emit({{"hangOffered", {{"text", text}, {"buttons", buttons}}}});
 }
 
 std::vector<unsigned char> compress(std::string_view text) {
@@ -224,8 +249,17 @@ int main(int argc, char** argv) {
     g_free(text);
   }
   static const std::vector<unsigned char> stream = compress(document);
+  // The same policy as the built page: the document's inline code allowed by its hashes.
+  static const asset_packer::InlineCode code = asset_packer::find_inline_code(document);
+  static std::vector<std::string> hashes[2];
+  static std::vector<std::string_view> hash_views[2];
+  for (int kind = 0; kind < 2; ++kind) {
+    for (const auto& text : kind == 0 ? code.scripts : code.handlers)
+      hashes[kind].push_back(asset_packer::csp_hash(text));
+    hash_views[kind].assign(hashes[kind].begin(), hashes[kind].end());
+  }
   static const sai::AssetEntry single_table[] = {
-      {"/index.html", stream.data(), stream.size(), document.size()}};
+      {"/index.html", stream.data(), stream.size(), document.size(), hash_views[0], hash_views[1]}};
 
   sai::gtk::ContextFactory make_context = sai::generated_context;
   if (mode == "--empty" || mode == "--document")
@@ -238,5 +272,7 @@ int main(int argc, char** argv) {
           .icon = sai::default_window_icon(),
       });
     };
-  return sai::gtk::run_desktop(make_context, {.on_load_finished = on_load_finished});
+  sai::install_log_output({});
+  return sai::gtk::run_desktop(
+      make_context, {.on_load_finished = on_load_finished, .on_hang_offered = on_hang_offered});
 }

@@ -1,5 +1,6 @@
-// The real host in WebKitGTK under Xvfb: the window, the private origin, local storage,
-// zoom keys, shutdown, the no-display failure, losing the display and a crashing web process.
+// The real host in WebKitGTK under Xvfb: the window, the private origin and its policy, local
+// storage, zoom keys, shutdown, one instance per user, the log, the no-display and address-space
+// failures, losing the display, a crashing web process and one that stops answering.
 const { test, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { spawn } = require('node:child_process');
@@ -12,6 +13,7 @@ const {
   makeProfile,
   removeProfile,
   profileEnv,
+  startSessionBus,
   exitOf,
   x,
   findWindow,
@@ -66,7 +68,7 @@ test('without a display the executable exits 101 with one line', async () => {
   assert.equal(stderr, 'Failed to setup app: cannot open display\n');
 });
 
-test('the page comes from the private origin with the built bytes and no content security policy', async () => {
+test('the page comes from the private origin with the built bytes and a policy that allows only its own code and origin', async () => {
   const h = startHarness(profile());
   try {
     await h.loaded();
@@ -82,12 +84,43 @@ test('the page comes from the private origin with the built bytes and no content
       await document.fonts.ready;
       out.fonts = [...document.fonts].filter((f) => f.status === 'loaded').map((f) => f.family);
       return out;`);
+    const policy = responses['/index.html'].csp;
+    assert.match(policy, /^default-src 'none'; script-src 'sha256-[A-Za-z0-9+/]+=*'/);
+    assert.doesNotMatch(policy, /script-src[^;]*'unsafe-inline'/);
     for (const p of ['/index.html', '/', '/indx.html']) {
-      assert.deepEqual(responses[p], { status: 200, type: 'text/html', csp: null, length: built.length }, p);
+      assert.deepEqual(responses[p], { status: 200, type: 'text/html', csp: policy, length: built.length }, p);
     }
     const font = fs.statSync(path.join(BUILD, 'page', 'fonts', 'manrope-latin-400-normal.woff2')).size;
     assert.deepEqual(responses['/fonts/manrope-latin-400-normal.woff2'], { status: 200, type: 'font/woff2', csp: null, length: font });
     assert.ok(responses.fonts.includes('Manrope'), `fonts loaded: ${responses.fonts}`);
+
+    // The page's own script ran (the model list is built); script put into the page later does
+    // not, and nothing is fetched from the network.
+    const probe = await h.eval(`
+      const violations = [];
+      document.addEventListener('securitypolicyviolation', (e) => violations.push(e.violatedDirective));
+      const script = document.createElement('script');
+      script.textContent = 'window.__injected = true;';
+      document.body.append(script);
+      const img = document.createElement('img');
+      img.src = 'https://example.invalid/pixel.png';
+      document.body.append(img);
+      let fetched = 'yes';
+      try { await fetch('https://example.invalid/'); } catch { fetched = 'refused'; }
+      const data = document.createElement('img');
+      const shown = new Promise((resolve) => { data.onload = () => resolve(true); data.onerror = () => resolve(false); });
+      data.src = 'data:image/gif;base64,R0lGODlhAQABAAAAACw=';
+      const dataShown = await shown;
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      return { models: document.querySelectorAll('#model-select option').length > 1, injected: window.__injected === true,
+               violations: [...new Set(violations)].sort(), fetched, dataShown };`);
+    assert.deepEqual(probe, {
+      models: true,
+      injected: false,
+      violations: ['connect-src', 'img-src', 'script-src-elem'],
+      fetched: 'refused',
+      dataShown: true,
+    });
     assert.equal(await h.close(), 0);
   } finally {
     h.child.kill();
@@ -186,6 +219,44 @@ test('losing the display ends the host with 101 and one line', async () => {
   }
 });
 
+// The lines on standard error that are not the host process's own library warnings: the
+// host's lines and anything its helper processes wrote.
+function linesBesidesHostWarnings(stderr, pid) {
+  return stderr.split('\n').filter((line) => line && !new RegExp(`^(\\*\\* )?\\([\\w-]+:${pid}\\): `).test(line));
+}
+
+test("losing the display while the web process starts leaves one line, the host's", async () => {
+  const display = await startDisplay();
+  const h = startHarness(profile(), { DISPLAY: display.name });
+  const stderrClosed = new Promise((resolve) => h.child.stderr.once('close', resolve));
+  let web = null;
+  try {
+    // Caught as soon as it exists, so that it meets the lost display only when it goes on.
+    while (!web && h.child.exitCode === null) {
+      try {
+        web = webProcessPid(h.pid);
+      } catch {
+        await new Promise((resolve) => setImmediate(resolve));
+      }
+    }
+    process.kill(web, 'SIGSTOP');
+    display.server.kill('SIGKILL');
+    assert.equal(await exitOf(h.child), 101);
+    try {
+      process.kill(web, 'SIGCONT');
+    } catch {
+      // ended with the host
+    }
+    await stderrClosed;
+    assert.deepEqual(linesBesidesHostWarnings(h.stderr(), h.pid), [
+      `error while running the application: lost the connection to the display ${display.name}`,
+    ]);
+  } finally {
+    h.child.kill();
+    display.server.kill('SIGKILL');
+  }
+});
+
 test('a crashed web process gets the document again with its language, and a crash loop ends with 101', async () => {
   const h = startHarness(profile());
   try {
@@ -210,6 +281,104 @@ test('a crashed web process gets the document again with its language, and a cra
     assert.equal(await exitOf(h.child), 101);
     assert.deepEqual(hostLines(h.stderr()), ['error while running the application: the web process ended abnormally 3 times within 60 s']);
   } finally {
+    h.child.kill();
+  }
+});
+
+test('a second launch brings the first window forward and ends at once with 0', async () => {
+  const bus = await startSessionBus();
+  const env = profileEnv(profile(), { DBUS_SESSION_BUS_ADDRESS: bus.address });
+  const first = spawn(EXECUTABLE, [], { env, stdio: ['ignore', 'ignore', 'ignore'] });
+  try {
+    const id = await findWindow();
+    // Out of sight, as a window behind others or minimised would be.
+    x('xdotool', ['windowunmap', '--sync', id]);
+    assert.equal(windowInfo(id).mapState, 'IsUnMapped');
+    const second = spawn(EXECUTABLE, [], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+    let stderr = '';
+    second.stderr.on('data', (chunk) => {
+      stderr += chunk;
+    });
+    assert.equal(await exitOf(second), 0);
+    assert.equal(hostLines(stderr).length, 0, stderr);
+    assert.equal(await findWindow(), id);
+    assert.equal(windowInfo(id).mapState, 'IsViewable');
+    closeWindow(id);
+    assert.equal(await exitOf(first), 0);
+  } finally {
+    first.kill();
+    bus.stop();
+  }
+});
+
+test('--verbose writes the debug lines of the host and the libraries; by default they stay out', async () => {
+  const run = async (args) => {
+    const child = spawn(EXECUTABLE, args, { env: profileEnv(profile()), stdio: ['ignore', 'ignore', 'pipe'] });
+    let stderr = '';
+    child.stderr.on('data', (chunk) => {
+      stderr += chunk;
+    });
+    try {
+      closeWindow(await findWindow());
+      assert.equal(await exitOf(child), 0);
+    } finally {
+      child.kill();
+    }
+    return stderr;
+  };
+  const verbose = await run(['--verbose']);
+  assert.match(verbose, /sai-DEBUG: [\d:.]+: profile: \S+/);
+  assert.match(verbose, /GLib-GIO-DEBUG/);
+  const quiet = await run([]);
+  assert.doesNotMatch(quiet, /-DEBUG/);
+});
+
+test('an address-space limit the engine cannot start under ends with 101 and one line', async () => {
+  const command = `ulimit -v 4194304 && exec '${EXECUTABLE}'`;
+  const child = spawn('sh', ['-c', command], { env: profileEnv(profile()), stdio: ['ignore', 'ignore', 'pipe'] });
+  let stderr = '';
+  child.stderr.on('data', (chunk) => {
+    stderr += chunk;
+  });
+  assert.equal(await exitOf(child), 101);
+  assert.equal(stderr, 'Failed to setup app: the address-space limit (ulimit -v) of 4096 MiB is below the 6144 MiB the web engine needs\n');
+});
+
+test('a web process that stops answering gets an offer to wait or reload in the page language, and reload brings the page back', async () => {
+  const h = startHarness(profile());
+  let stopped = null;
+  try {
+    await h.loaded();
+    await h.eval(`document.querySelector('.lang-btn[data-lang="pt"]').click(); return null;`);
+    // The page reports its language before this answer comes back.
+    await h.eval('return document.documentElement.lang');
+    stopped = webProcessPid(h.pid);
+    process.kill(stopped, 'SIGSTOP');
+    // Input the engine waits on: it notices the silence.
+    const id = await findWindow();
+    x('xdotool', ['windowfocus', '--sync', id]);
+    x('xdotool', ['mousemove', '--window', id, '400', '300']);
+    x('xdotool', ['key', '--window', id, 'Tab']);
+    x('xdotool', ['click', '1']);
+    const offer = await h.hangOffered();
+    assert.equal(offer.text, 'A página não está a responder. Pode esperar que responda ou voltar a carregá-la.');
+    assert.deepEqual(offer.buttons.sort(), ['Esperar', 'Voltar a carregar']);
+    const loads = h.loadCount();
+    await h.answerHang('reload');
+    const again = await h.loaded(() => true, 30000, { after: loads });
+    assert.equal(again.loaded, 'app://localhost/index.html');
+    assert.notEqual(webProcessPid(h.pid), stopped);
+    assert.equal(await h.eval('return document.documentElement.lang'), 'pt');
+    assert.equal(await h.close(), 0);
+    assert.doesNotMatch(h.stderr(), /ended abnormally/);
+  } finally {
+    if (stopped) {
+      try {
+        process.kill(stopped, 'SIGCONT');
+      } catch {
+        // already gone: the reload ended it
+      }
+    }
     h.child.kill();
   }
 });

@@ -45,6 +45,8 @@ TEST(BridgeMessage, RejectsMalformedMessages) {
       {"{\"cmd\":\"greet\",\"args\":{\"a\":" + std::string(5000, '[') + std::string(5000, ']') +
            "}}",
        "nested too deeply"},
+      // Closers with nothing open do not buy depth for what follows.
+      {std::string(40, ']') + std::string(60, '['), "nested too deeply"},
       {"{\"cmd\":\"greet\",\"args\":{\"name\":\"" + std::string(kMaxBridgeMessageBytes, 'a') +
            "\"}}",
        "too large"},
@@ -181,7 +183,8 @@ TEST(Permissions, TheMainWindowGetsTheResolvedDefaultSets) {
       {"plugin:app|name", true},
       {"plugin:app|version", true},
       {"plugin:opener|open_url", true},
-      {"plugin:opener|reveal_item_in_dir", true},
+      // The page never reveals files; page script must not start the file manager or probe paths.
+      {"plugin:opener|reveal_item_in_dir", false},
       {"plugin:opener|open_path", false},
       {"plugin:opener|open_url ", false},
       {"greet", false},

@@ -15,6 +15,7 @@ TEST(CommandLine, ReadsTheOptionsItKnows) {
   const struct {
     std::vector<std::string_view> args;
     CliAction action;
+    bool verbose = false;
   } cases[] = {
       {{}, CliAction::kRun},
       {{"--help"}, CliAction::kHelp},
@@ -24,14 +25,17 @@ TEST(CommandLine, ReadsTheOptionsItKnows) {
       {{"--help", "--version"}, CliAction::kHelp},
       {{"--version", "--version"}, CliAction::kVersion},
       {{"--"}, CliAction::kRun},
+      {{"--verbose"}, CliAction::kRun, true},
+      {{"--verbose", "--help"}, CliAction::kHelp, true},
   };
   for (const auto& c : cases) {
     std::string label;
     for (const auto arg : c.args) label += std::string(arg) + " ";
     SCOPED_TRACE(label);
-    const auto action = parse_command_line(c.args);
-    ASSERT_TRUE(action.ok()) << action.error().message;
-    EXPECT_EQ(action.value(), c.action);
+    const auto line = parse_command_line(c.args);
+    ASSERT_TRUE(line.ok()) << line.error().message;
+    EXPECT_EQ(line.value().action, c.action);
+    EXPECT_EQ(line.value().verbose, c.verbose);
   }
 }
 
@@ -48,6 +52,8 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowInOneLineNamingIt) {
       {{"--help", "--bogus"},
        "sai-tools-orvane: unknown option '--bogus'; try 'sai-tools-orvane --help'"},
       {{"--version", "-v"}, "sai-tools-orvane: unknown option '-v'; try 'sai-tools-orvane --help'"},
+      {{"--verbose=yes"},
+       "sai-tools-orvane: unknown option '--verbose=yes'; try 'sai-tools-orvane --help'"},
       {{"manual.pdf"},
        "sai-tools-orvane: unexpected argument 'manual.pdf'; try 'sai-tools-orvane --help'"},
       {{"-"}, "sai-tools-orvane: unexpected argument '-'; try 'sai-tools-orvane --help'"},

@@ -16,8 +16,7 @@ TEST(CapabilityResolver, ResolvesTheShippedGrantOfWindowMain) {
   ASSERT_EQ(grants.size(), 1u);
   const auto& main = grants.at("main");
   EXPECT_EQ(main.commands, (std::vector<std::string>{"plugin:app|name", "plugin:app|version",
-                                                     "plugin:opener|open_url",
-                                                     "plugin:opener|reveal_item_in_dir"}));
+                                                     "plugin:opener|open_url"}));
   EXPECT_EQ(main.url_scope,
             (std::vector<std::string>{"mailto:*", "tel:*", "http://*", "https://*"}));
   EXPECT_TRUE(main.path_scope.empty());

@@ -12,6 +12,8 @@ struct PackedAsset {
   std::string key;  // "/index.html", "/fonts/<file>"
   std::string compressed;
   std::size_t served_size = 0;
+  std::vector<std::string> script_hashes;  // HTML documents only: see inline_code.h
+  std::vector<std::string> handler_hashes;
 };
 
 std::string brotli_compress(const std::string& bytes);

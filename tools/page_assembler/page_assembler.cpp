@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "build_io.h"
+#include "script_element.h"
 
 namespace page_assembler {
 namespace {
@@ -27,14 +28,11 @@ bool is_picture_name(std::string_view name) {
   });
 }
 
-// A "</script" inside the inline script would end the element early and leave the rest of the
-// document as markup.
+// Text placed as it is in the inline script must not end the element early or hide its end.
 void reject_script_end(std::string_view text, const fs::path& file) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (lower.find("</script") != std::string::npos)
-    throw BuildError(file.string() + " contains \"</script\", which would end its script element");
+  if (const auto found = build_tools::find_script_element_break(text))
+    throw BuildError(file.string() + " contains \"" + std::string(found->sequence) +
+                     "\" (in some case), which would break its script element");
 }
 
 struct Marker {
@@ -151,20 +149,6 @@ std::string inline_pictures(std::string_view json, const fs::path& images_dir,
   return out;
 }
 
-// With no "<" in the data element, no text can end the element or open a comment or a tag
-// there, whatever it holds; JSON.parse reads "\u003c" back as "<".
-std::string escape_markup_start(std::string_view json) {
-  std::string out;
-  out.reserve(json.size());
-  for (const char c : json) {
-    if (c == '<')
-      out += "\\u003c";
-    else
-      out += c;
-  }
-  return out;
-}
-
 void check_font_references(std::string_view styles, const std::vector<PageFont>& fonts) {
   std::map<std::string, int, std::less<>> uses;
   for (const auto& font : fonts) uses[font.name] = 0;
@@ -221,9 +205,9 @@ AssembledPage assemble_page(const fs::path& source_dir, const fs::path& manifest
   const fs::path& listed_data = single.at("data");
   const fs::path& data_path = data_override.empty() ? listed_data : data_override;
   page.inputs.push_back(data_path);
-  std::string data =
-      escape_markup_start(inline_pictures(build_tools::read_file(data_path, "knowledge base"),
-                                          listed_data.parent_path() / "images", page.inputs));
+  std::string data = build_tools::escape_for_data_element(
+      inline_pictures(build_tools::read_file(data_path, "knowledge base"),
+                      listed_data.parent_path() / "images", page.inputs));
 
   const fs::path& strings_path = single.at("strings");
   page.inputs.push_back(strings_path);

@@ -10,6 +10,7 @@
 #include "checker.h"
 #include "inventory_blob.h"
 #include "nesting.h"
+#include "script_element.h"
 
 namespace kb {
 
@@ -66,7 +67,7 @@ const Json& embedded_inventory() {
 int check_document(std::string_view text, const Json& inventory, const Options& options,
                    std::ostream& out) {
   Report report(out);
-  if (const auto at = find_excess_nesting(text)) {
+  if (const auto at = find_excess_nesting(text, kMaxNesting)) {
     report.breach("$", "at most " + std::to_string(kMaxNesting) + " levels of nesting; line " +
                            std::to_string(line_of(text, *at)) + " opens one more");
     return finish(report, out);
@@ -83,8 +84,10 @@ int check_document(std::string_view text, const Json& inventory, const Options& 
   for (const auto& key : finder.duplicates)
     report.breach("$", "member names unique in each object; \"" + key + "\" repeats");
   check_shipped_form(text, doc, report);
-  if (text.find("</script") != std::string::npos)
-    report.breach("$", "no \"</script\" anywhere in the text");
+  if (const auto found = build_tools::find_script_element_break(text))
+    report.breach("$", "no \"" + std::string(found->sequence) +
+                           "\" (in any case) anywhere in the text; line " +
+                           std::to_string(line_of(text, found->offset)) + " has one");
   run_checks(doc, inventory, options, report);
   return finish(report, out);
 }

@@ -1,18 +1,15 @@
-// How deep a JSON text nests, found without recursing: the JSON reader and writer recurse once
-// per level, so a hostile document must be refused before either of them sees it.
+// The knowledge base's nesting bound; the rule itself is shared with the host's bridge
+// (tools/common/json_nesting.h).
 #pragma once
 
 #include <cstddef>
-#include <optional>
-#include <string_view>
+
+#include "json_nesting.h"
 
 namespace kb {
 
 inline constexpr std::size_t kMaxNesting = 64;
 
-// The byte offset of the first "[" or "{" that opens a level beyond `limit`, if any. Brackets
-// inside strings do not count; the text need not be valid JSON.
-[[nodiscard]] std::optional<std::size_t> find_excess_nesting(std::string_view text,
-                                                             std::size_t limit = kMaxNesting);
+using json_nesting::find_excess_nesting;
 
 }  // namespace kb

@@ -2,34 +2,35 @@
 
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "address_space.h"
+#include "content_policy.h"
 #include "crash_loop.h"
-#include "gobject_ptr.h"
+#include "host_texts.h"
 #include "log.h"
+#include "page_scripts.h"
+#include "shell/gtk/clipboard_keeper.h"
 #include "shell/gtk/display_loss.h"
+#include "shell/gtk/gobject_ptr.h"
+#include "shell/gtk/hang_offer.h"
+#include "shell/gtk/signal_connection.h"
+#include "shell/gtk/single_instance.h"
 #include "shell/gtk/startup_env.h"
 
 namespace sai::gtk {
 namespace {
 
-// The web view reports that GTK cannot give it GL, which is the set-up chosen in startup_env.h
-// (and its acceleration policy is "never" anyway); every other warning goes out as usual.
-constexpr char kNoGlNotice[] = "Disabled hardware acceleration because GTK failed to initialize GL";
-
-void on_default_domain_warning(const gchar* domain, GLogLevelFlags level, const gchar* message,
-                               gpointer data) noexcept {
-  if (message && g_str_has_prefix(message, kNoGlNotice)) return;
-  g_log_default_handler(domain, level, message, data);
-}
-
 constexpr char kBridgeWorld[] = "sai-bridge";
 constexpr char kBridgeHandler[] = "saiHost";
+constexpr char kLanguageHandler[] = "saiPageLanguage";
 
 struct ShellState {
   const Application* app;
@@ -39,12 +40,28 @@ struct ShellState {
   std::optional<ShellFailure> failure;  // ends the event loop early
 };
 
+// Owned by the shell's run; its signal connections go first when it goes, so no handler runs
+// on it afterwards, and a window still open (a run that ends on a failure) is destroyed with it.
 struct WindowState {
   ShellState* shell;
   const WindowConfig* config;
-  GtkWindow* window;
-  WebKitWebView* view;
+  GtkWindow* window = nullptr;
+  WebKitWebView* view = nullptr;
   CrashLoopGuard web_process_ends;
+  std::optional<std::string> page_language;  // what the page last said it shows
+  bool destroyed = false;
+  std::unique_ptr<HangOffer> hang_offer;
+  std::vector<SignalConnection> signals;
+
+  WindowState(ShellState* shell_state, const WindowConfig* window_config)
+      : shell(shell_state), config(window_config) {}
+  WindowState(const WindowState&) = delete;
+  WindowState& operator=(const WindowState&) = delete;
+  ~WindowState() {
+    signals.clear();
+    hang_offer.reset();
+    if (window && !destroyed) gtk_widget_destroy(GTK_WIDGET(window));
+  }
 };
 
 GBytesPtr owned_bytes(std::vector<unsigned char> bytes) {
@@ -61,17 +78,18 @@ void finish_with_error(WebKitURISchemeRequest* request, const std::string& messa
   webkit_uri_scheme_request_finish_error(request, error.get());
 }
 
-// Answers every request to the private origin from the asset store, with no
-// Content-Security-Policy header; the decompressed bytes belong to the response.
+// Answers every request to the private origin from the asset store, documents with their
+// Content-Security-Policy; the decompressed bytes belong to the response. `data` is the
+// application context, which outlives the web context and every turn of the event loop.
 void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) noexcept {
-  const auto* shell = static_cast<ShellState*>(data);
+  const auto* context = static_cast<const AppContext*>(data);
   const char* uri = webkit_uri_scheme_request_get_uri(request);
   if (!in_private_origin(uri ? uri : "")) {
     finish_with_error(request, std::string("not served: ") + (uri ? uri : ""));
     return;
   }
   const char* path = webkit_uri_scheme_request_get_path(request);
-  auto served = shell->context->assets.serve(path ? path : "");
+  auto served = context->assets.serve(path ? path : "");
   if (!served) {
     finish_with_error(request, served.error().message);
     return;
@@ -85,6 +103,9 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) noexcept 
   webkit_uri_scheme_response_set_content_type(response.get(), content_type.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, "Content-Type", content_type.c_str());
+  if (!served.value().content_security_policy.empty())
+    soup_message_headers_append(headers, "Content-Security-Policy",
+                                served.value().content_security_policy.c_str());
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
@@ -176,30 +197,56 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
 }
 
 void on_window_destroy(GtkWidget*, gpointer data) noexcept {
-  auto* shell = static_cast<ShellState*>(data);
-  if (--shell->open_windows == 0) gtk_main_quit();
+  auto* state = static_cast<WindowState*>(data);
+  state->destroyed = true;
+  if (--state->shell->open_windows > 0) return;
+  // While the view is still there: what it put on the clipboard may go with it.
+  keep_clipboard_after_exit();
+  gtk_main_quit();
 }
 
-WebKitUserContentManager* make_content_manager(const AppContext& context, WindowState* state) {
-  auto* manager = webkit_user_content_manager_new();
+// The page's language, for the host's own texts; only the private origin's top document can
+// send it (the script that does lives in the host's world there).
+gboolean on_page_language(WebKitUserContentManager*, JSCValue* value,
+                          WebKitScriptMessageReply* reply, gpointer data) noexcept {
+  auto* state = static_cast<WindowState*>(data);
+  const char* uri = webkit_web_view_get_uri(state->view);
+  if (in_private_origin(uri ? uri : "") && jsc_value_is_string(value)) {
+    GCharPtr text(jsc_value_to_string(value));
+    if (host_texts_for(text.get())) state->page_language = text.get();
+  }
+  GObjectPtr<JSCValue> nothing(jsc_value_new_null(jsc_value_get_context(value)));
+  webkit_script_message_reply_return_value(reply, nothing.get());
+  return TRUE;
+}
+
+void add_script(WebKitUserContentManager* manager, std::string_view source, const char* world,
+                const char* const* allow) {
+  const std::string text(source);
+  const UserScriptPtr script(
+      world ? webkit_user_script_new_for_world(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world,
+                                               allow, nullptr)
+            : webkit_user_script_new(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr));
+  webkit_user_content_manager_add_script(manager, script.get());
+}
+
+GObjectPtr<WebKitUserContentManager> make_content_manager(const AppContext& context,
+                                                          WindowState& state) {
+  GObjectPtr<WebKitUserContentManager> manager(webkit_user_content_manager_new());
   const std::string pattern = std::string(private_origin()) + "/*";
   const char* allow[] = {pattern.c_str(), nullptr};
-  for (auto source : context.page_scripts) {
-    const std::string text(source);
-    const UserScriptPtr script(
-        webkit_user_script_new(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr));
-    webkit_user_content_manager_add_script(manager, script.get());
-  }
-  const std::string relay(context.bridge_relay);
-  const UserScriptPtr script(webkit_user_script_new_for_world(
-      relay.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld, allow, nullptr));
-  webkit_user_content_manager_add_script(manager, script.get());
-  webkit_user_content_manager_register_script_message_handler_with_reply(manager, kBridgeHandler,
-                                                                         kBridgeWorld);
-  g_signal_connect(manager, "script-message-with-reply-received::saiHost",
-                   G_CALLBACK(on_bridge_message), state);
+  for (auto source : context.page_scripts) add_script(manager.get(), source, nullptr, allow);
+  add_script(manager.get(), context.bridge_relay, kBridgeWorld, allow);
+  add_script(manager.get(), page_language_script(), kBridgeWorld, allow);
+  for (const char* handler : {kBridgeHandler, kLanguageHandler})
+    webkit_user_content_manager_register_script_message_handler_with_reply(manager.get(), handler,
+                                                                           kBridgeWorld);
+  state.signals.emplace_back(manager.get(), "script-message-with-reply-received::saiHost",
+                             G_CALLBACK(on_bridge_message), &state);
+  state.signals.emplace_back(manager.get(), "script-message-with-reply-received::saiPageLanguage",
+                             G_CALLBACK(on_page_language), &state);
   return manager;
 }
 
@@ -239,7 +286,9 @@ gboolean on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationRe
                                    gpointer data) noexcept {
   auto* state = static_cast<WindowState*>(data);
   ShellState& shell = *state->shell;
-  if (state->web_process_ends.record(CrashLoopGuard::Clock::now())) {
+  // Ended on purpose (the user chose to reload a page that did not answer): not a crash.
+  const bool on_purpose = reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API;
+  if (!on_purpose && state->web_process_ends.record(CrashLoopGuard::Clock::now())) {
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(state->web_process_ends.window()).count();
     shell.failure = ShellFailure{false, "the web process ended abnormally " +
@@ -248,9 +297,11 @@ gboolean on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationRe
     gtk_main_quit();
     return TRUE;
   }
-  log(LogLevel::kWarning,
+  log(on_purpose ? LogLevel::kInfo : LogLevel::kWarning,
       std::string("web process ended (") +
-          (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory limit" : "crashed") +
+          (on_purpose                                           ? "ended for a reload"
+           : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory limit"
+                                                                : "crashed") +
           "); handing the document over again");
   if (auto failure = load_document(*state, {})) {
     shell.failure = ShellFailure{false, failure->reason};
@@ -259,32 +310,35 @@ gboolean on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationRe
   return TRUE;
 }
 
-std::optional<ShellFailure> open_window(ShellState& shell, WebKitWebContext* web_context,
-                                        const WindowConfig& config, PendingDocument document,
-                                        std::vector<std::unique_ptr<WindowState>>& windows) {
-  const AppContext& context = *shell.context;
-  auto state = std::make_unique<WindowState>(
-      WindowState{&shell, &config, nullptr, nullptr, CrashLoopGuard()});
-
-  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  state->window = GTK_WINDOW(window);
-  gtk_window_set_title(state->window, std::string(config.title).c_str());
-  gtk_window_set_default_size(state->window, config.width, config.height);
-  gtk_window_set_resizable(state->window, config.resizable);
-  gtk_window_set_position(state->window, config.centered ? GTK_WIN_POS_CENTER : GTK_WIN_POS_NONE);
-  gtk_window_set_decorated(state->window, config.decorations);
-  gtk_window_set_keep_above(state->window, config.always_on_top);
-  gtk_window_set_role(state->window, std::string(config.label).c_str());
+// The window with its fixed caption, size and icon; `window` in the state points to it.
+void make_window(WindowState& state, const AppContext& context) {
+  const WindowConfig& config = *state.config;
+  state.window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  gtk_window_set_title(state.window, std::string(config.title).c_str());
+  gtk_window_set_default_size(state.window, config.width, config.height);
+  gtk_window_set_resizable(state.window, config.resizable);
+  gtk_window_set_position(state.window, config.centered ? GTK_WIN_POS_CENTER : GTK_WIN_POS_NONE);
+  gtk_window_set_decorated(state.window, config.decorations);
+  gtk_window_set_keep_above(state.window, config.always_on_top);
+  gtk_window_set_role(state.window, std::string(config.label).c_str());
   const GBytesPtr pixels(g_bytes_new_static(context.icon.rgba.data(), context.icon.rgba.size()));
   GObjectPtr<GdkPixbuf> icon(gdk_pixbuf_new_from_bytes(pixels.get(), GDK_COLORSPACE_RGB, TRUE, 8,
                                                        context.icon.width, context.icon.height,
                                                        context.icon.width * 4));
-  gtk_window_set_icon(state->window, icon.get());
+  gtk_window_set_icon(state.window, icon.get());
+}
 
-  GObjectPtr<WebKitUserContentManager> manager(make_content_manager(context, state.get()));
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
-                                            "user-content-manager", manager.get(), nullptr));
-  state->view = view;
+// The view of the window's document, with the document's policy as its default one: a document
+// handed over as bytes comes with no response headers to carry it.
+WebKitWebView* make_view(WindowState& state, WebKitWebContext* web_context) {
+  const AppContext& context = *state.shell->context;
+  const WindowConfig& config = *state.config;
+  GObjectPtr<WebKitUserContentManager> manager(make_content_manager(context, state));
+  const AssetEntry* document = context.assets.resolve("/" + std::string(config.document));
+  const std::string policy = document ? content_security_policy(*document) : std::string();
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager", manager.get(),
+      "default-content-security-policy", policy.empty() ? nullptr : policy.c_str(), nullptr));
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_enable_javascript(settings, config.page_scripts);
   webkit_settings_set_enable_smooth_scrolling(settings, TRUE);
@@ -294,37 +348,88 @@ std::optional<ShellFailure> open_window(ShellState& shell, WebKitWebContext* web
   webkit_settings_set_hardware_acceleration_policy(settings,
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-  if (!config.zoom_hotkeys)
-    g_signal_connect(view, "notify::zoom-level", G_CALLBACK(on_zoom_changed), nullptr);
-  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
-  g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
-  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
-                   state.get());
-  g_signal_connect(view, "close", G_CALLBACK(on_view_close), state.get());
-  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), state.get());
-  g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroy), &shell);
-  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+  return view;
+}
 
-  if (auto failure = load_document(*state, std::move(document))) return failure;
-  if (config.maximized) gtk_window_maximize(state->window);
-  if (config.fullscreen) gtk_window_fullscreen(state->window);
-  gtk_widget_show_all(window);
-  ++shell.open_windows;
+void connect_window(WindowState& state) {
+  // These three reach no state of the window.
+  if (!state.config->zoom_hotkeys)
+    g_signal_connect(state.view, "notify::zoom-level", G_CALLBACK(on_zoom_changed), nullptr);
+  g_signal_connect(state.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  g_signal_connect(state.view, "create", G_CALLBACK(on_create), nullptr);
+  auto& signals = state.signals;
+  signals.emplace_back(state.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
+                       &state);
+  signals.emplace_back(state.view, "close", G_CALLBACK(on_view_close), &state);
+  signals.emplace_back(state.view, "load-changed", G_CALLBACK(on_load_changed), &state);
+  signals.emplace_back(state.window, "destroy", G_CALLBACK(on_window_destroy), &state);
+}
+
+// The texts of the bar offered for a page that does not answer: in the page's language, or the
+// user's.
+const HostTexts& texts_for(const WindowState& state) {
+  std::vector<std::string_view> locales;
+  for (const char* const* name = g_get_language_names(); *name; ++name) locales.emplace_back(*name);
+  return host_texts(
+      state.page_language ? std::optional<std::string_view>(*state.page_language) : std::nullopt,
+      locales);
+}
+
+std::optional<ShellFailure> open_window(ShellState& shell, WebKitWebContext* web_context,
+                                        const WindowConfig& config, PendingDocument document,
+                                        std::vector<std::unique_ptr<WindowState>>& windows) {
+  auto state = std::make_unique<WindowState>(&shell, &config);
+  WindowState& window = *state;
+  make_window(window, *shell.context);
+  window.view = make_view(window, web_context);
+  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_container_add(GTK_CONTAINER(window.window), box);
+  window.hang_offer = std::make_unique<HangOffer>(
+      window.view, GTK_BOX(box),
+      HangOfferActions{
+          .texts = [&window]() -> const HostTexts& { return texts_for(window); },
+          .reload = [&window] { webkit_web_view_terminate_web_process(window.view); },
+          .shown = shell.hooks->on_hang_offered ? [hook = shell.hooks->on_hang_offered, &window](
+                                                      GtkInfoBar* bar) { hook(window.window, bar); }
+                                                : std::function<void(GtkInfoBar*)>(),
+      });
+  gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(window.view), TRUE, TRUE, 0);
+  connect_window(window);
   windows.push_back(std::move(state));
+
+  if (auto failure = load_document(window, std::move(document))) return failure;
+  if (config.maximized) gtk_window_maximize(window.window);
+  if (config.fullscreen) gtk_window_fullscreen(window.window);
+  gtk_widget_show_all(GTK_WIDGET(window.window));
+  ++shell.open_windows;
   return std::nullopt;
 }
 
-}  // namespace
+// Local storage lives in a per-user profile named after the application identifier.
+GObjectPtr<WebKitWebContext> make_web_context(const AppContext& context) {
+  const std::string id(context.config->identifier);
+  GCharPtr data_dir(g_build_filename(g_get_user_data_dir(), id.c_str(), nullptr));
+  GCharPtr cache_dir(g_build_filename(g_get_user_cache_dir(), id.c_str(), nullptr));
+  log(LogLevel::kDebug, std::string("profile: ") + data_dir.get());
+  GObjectPtr<WebKitWebsiteDataManager> data_manager(webkit_website_data_manager_new(
+      "base-data-directory", data_dir.get(), "base-cache-directory", cache_dir.get(), nullptr));
+  GObjectPtr<WebKitWebContext> web_context(
+      webkit_web_context_new_with_website_data_manager(data_manager.get()));
+  webkit_web_context_set_cache_model(web_context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  webkit_web_context_register_uri_scheme(
+      web_context.get(), std::string(context.config->origin_scheme).c_str(), on_scheme_request,
+      const_cast<AppContext*>(&context), nullptr);
+  return web_context;
+}
 
-std::optional<ShellFailure> GtkShell::run(const Application& app, const AppContext& context) {
-  // Before any other thread runs: setenv beside a thread that reads the environment is a race.
-  apply_startup_environment();
-  std::vector<PendingDocument> documents;
-  for (const auto& config : context.config->windows)
-    documents.push_back(start_serving(context, config));
-  g_log_set_handler(nullptr, G_LOG_LEVEL_WARNING, on_default_domain_warning, nullptr);
-  const bool opened = gtk_init_check(nullptr, nullptr);
-  if (!opened) {
+std::optional<std::uint64_t> address_space_limit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return std::nullopt;
+  return static_cast<std::uint64_t>(limit.rlim_cur);
+}
+
+std::optional<ShellFailure> open_display() {
+  if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = gdk_get_display_arg_name();
     return ShellFailure{true, std::string("cannot open display") +
                                   (display && *display ? std::string(" ") + display : "")};
@@ -333,29 +438,41 @@ std::optional<ShellFailure> GtkShell::run(const Application& app, const AppConte
     end_on_display_loss(running_failure_line(std::string("lost the connection to the display ") +
                                              gdk_display_get_name(display)),
                         kFatalExitStatus);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ShellFailure> GtkShell::run(const Application& app, const AppContext& context) {
+  if (auto shortfall = address_space_shortfall(address_space_limit()))
+    return ShellFailure{true, *shortfall};
+  // Before any other thread runs: setenv beside a thread that reads the environment is a race.
+  apply_startup_environment();
+  std::vector<PendingDocument> documents;
+  for (const auto& config : context.config->windows)
+    documents.push_back(start_serving(context, config));
+  if (auto failure = open_display()) return failure;
   g_set_prgname(std::string(context.config->package_name).c_str());
   g_set_application_name(std::string(context.config->product_name).c_str());
 
-  // Local storage lives in a per-user profile named after the application identifier.
-  const std::string id(context.config->identifier);
-  GCharPtr data_dir(g_build_filename(g_get_user_data_dir(), id.c_str(), nullptr));
-  GCharPtr cache_dir(g_build_filename(g_get_user_cache_dir(), id.c_str(), nullptr));
-  GObjectPtr<WebKitWebsiteDataManager> data_manager(webkit_website_data_manager_new(
-      "base-data-directory", data_dir.get(), "base-cache-directory", cache_dir.get(), nullptr));
-  GObjectPtr<WebKitWebContext> web_context(
-      webkit_web_context_new_with_website_data_manager(data_manager.get()));
-  webkit_web_context_set_cache_model(web_context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-
+  // Declared in the order they may go: the instance's handler reaches the windows, the windows
+  // reach the shell's state.
   ShellState shell{&app, &context, &hooks_, 0, std::nullopt};
-  webkit_web_context_register_uri_scheme(web_context.get(),
-                                         std::string(context.config->origin_scheme).c_str(),
-                                         on_scheme_request, &shell, nullptr);
-
   std::vector<std::unique_ptr<WindowState>> windows;
+  // A second launch hands over to the first before it costs anything more.
+  std::optional<SingleInstance> instance =
+      SingleInstance::claim(std::string(context.config->identifier));
+  if (!instance) return std::nullopt;
+
+  GObjectPtr<WebKitWebContext> web_context = make_web_context(context);
   for (std::size_t i = 0; i < context.config->windows.size(); ++i)
     if (auto failure = open_window(shell, web_context.get(), context.config->windows[i],
                                    std::move(documents[i]), windows))
       return failure;
+  instance->on_activated([&windows] {
+    for (const auto& window : windows)
+      if (!window->destroyed) gtk_window_present(window->window);
+  });
   gtk_main();
   return shell.failure;
 }

@@ -2,6 +2,7 @@
 // private origin, the page API scripts, the bridge and the event loop.
 #pragma once
 
+#include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <functional>
@@ -13,6 +14,8 @@ namespace sai::gtk {
 // Observation points for test harnesses built from this shell; the application sets none.
 struct GtkShellHooks {
   std::function<void(GtkWindow*, WebKitWebView*)> on_load_finished;
+  // The bar that offers to wait for or reload a page that does not answer has just been shown.
+  std::function<void(GtkWindow*, GtkInfoBar*)> on_hang_offered;
 };
 
 class GtkShell : public Shell {

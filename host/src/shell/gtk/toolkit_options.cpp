@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config.h"
+#include "glib_ptr.h"
 #include "shell/gtk/startup_env.h"
 
 namespace sai::gtk {
@@ -16,17 +17,15 @@ Status take_toolkit_options(int& argc, char**& argv) {
   apply_startup_environment();
   g_set_prgname(std::string(app_config().package_name).c_str());
 
-  GOptionContext* context = g_option_context_new(nullptr);
-  g_option_context_set_ignore_unknown_options(context, TRUE);
-  g_option_context_set_help_enabled(context, FALSE);
-  g_option_context_set_main_group(context, gtk_get_option_group(FALSE));
-  GError* error = nullptr;
-  const bool parsed = g_option_context_parse(context, &argc, &argv, &error);
-  g_option_context_free(context);
+  const GOptionContextPtr context(g_option_context_new(nullptr));
+  g_option_context_set_ignore_unknown_options(context.get(), TRUE);
+  g_option_context_set_help_enabled(context.get(), FALSE);
+  g_option_context_set_main_group(context.get(), gtk_get_option_group(FALSE));
+  GError* raw = nullptr;
+  const bool parsed = g_option_context_parse(context.get(), &argc, &argv, &raw);
+  const GErrorPtr error(raw);
   if (parsed) return ok_status();
-  Error failure{error->message};
-  g_error_free(error);
-  return failure;
+  return Error{error ? error->message : "the toolkit options cannot be read"};
 }
 
 }  // namespace sai::gtk

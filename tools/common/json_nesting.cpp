@@ -1,6 +1,6 @@
-#include "nesting.h"
+#include "json_nesting.h"
 
-namespace kb {
+namespace json_nesting {
 
 std::optional<std::size_t> find_excess_nesting(std::string_view text, std::size_t limit) {
   std::size_t depth = 0;
@@ -26,4 +26,4 @@ std::optional<std::size_t> find_excess_nesting(std::string_view text, std::size_
   return std::nullopt;
 }
 
-}  // namespace kb
+}  // namespace json_nesting
