@@ -135,18 +135,20 @@ test('a click on the footer link hands exactly its URL to the https handler and 
   assert.equal(fs.readFileSync(`${recorded}.env`, 'utf8'), 'unset unset\n');
 });
 
-test('a frame of another origin gets no page API and its bridge messages are dropped', async () => {
+// The documents' policy refuses frames of any other origin before they load; the relay's own
+// check (the host's world exists in the top document of the private origin only) stays behind it.
+test('a frame of another origin is refused before it loads and its bridge messages never arrive', async () => {
   const seen = await h.eval(`
     const replies = [];
-    let reported;
-    const report = new Promise((resolve) => { reported = resolve; });
+    let refused;
+    const violation = new Promise((resolve) => { refused = resolve; });
+    document.addEventListener('securitypolicyviolation', (event) => refused(event.violatedDirective), { once: true });
     const sentinelAnswered = new Promise((resolve) => {
       window.addEventListener('message', (event) => {
         if (event.data && event.data.type === 'sai-host:reply') {
           replies.push(event.data.id);
           if (event.data.id === 4343) resolve();
         }
-        if (event.data && event.data.frameReport) reported(event.data.frameReport);
       });
     });
     // The same message from the page itself is answered: the listener above would see a reply.
@@ -154,14 +156,12 @@ test('a frame of another origin gets no page API and its bridge messages are dro
     const frame = document.createElement('iframe');
     frame.src = '${remote}/frame.html';
     document.body.appendChild(frame);
-    const seenReport = await report;
-    // The frame's request came before its report, and the host answers in order: had it been
-    // let through, its reply would come before the reply to a request sent now.
+    const directive = await violation;
     window.postMessage({ type: 'sai-host:request', id: 4343, cmd: 'greet', args: { name: 'after' } }, '*');
     await sentinelAnswered;
     frame.remove();
-    return { replies, report: seenReport };`);
-  assert.deepEqual(seen.report, { api: 'undefined', handler: 'undefined' });
+    return { replies, directive };`);
+  assert.equal(seen.directive, 'frame-src');
   assert.deepEqual(seen.replies, [4141, 4343]);
 });
 

@@ -12,6 +12,7 @@ const BUILD = process.env.SAI_BUILD_DIR || path.join(ROOT, 'build');
 const EXECUTABLE = path.join(BUILD, 'sai-tools-orvane');
 const HARNESS = path.join(BUILD, 'tests', 'engine', 'sai_engine_harness');
 const CLOSE_WINDOW = path.join(BUILD, 'tests', 'engine', 'close_window');
+const CLIPBOARD_MANAGER = path.join(BUILD, 'tests', 'engine', 'clipboard_manager');
 const CAPTION = 'sai-velquor-orvane';
 
 // motion: false (the default) is a user who turned the desktop's animations off, which the web
@@ -331,6 +332,7 @@ module.exports = {
   removeProfile,
   profileEnv,
   startSessionBus,
+  CLIPBOARD_MANAGER,
   exitOf,
   x,
   findWindow,

@@ -14,6 +14,7 @@ const {
   removeProfile,
   profileEnv,
   startSessionBus,
+  CLIPBOARD_MANAGER,
   exitOf,
   x,
   findWindow,
@@ -380,5 +381,33 @@ test('a web process that stops answering gets an offer to wait or reload in the 
       }
     }
     h.child.kill();
+  }
+});
+
+test('text the page copied is handed to the clipboard manager when the window closes', async () => {
+  const manager = spawn(CLIPBOARD_MANAGER, [], { stdio: ['ignore', 'pipe', 'ignore'] });
+  let out = '';
+  const changed = new Set();
+  manager.stdout.on('data', (chunk) => {
+    out += chunk;
+    changed.forEach((listener) => listener());
+  });
+  const printed = (text) =>
+    new Promise((resolve) => {
+      const check = () => out.includes(text) && (changed.delete(check), resolve());
+      changed.add(check);
+      check();
+    });
+  const h = startHarness(profile());
+  try {
+    await printed('ready\n');
+    await h.loaded();
+    await h.eval("await navigator.clipboard.writeText('Informe SAI: E05 ventilador'); return null;");
+    assert.equal(await h.close(), 0);
+    await printed('Informe SAI: E05 ventilador\n');
+    assert.match(out, /saved 27\nInforme SAI: E05 ventilador\n/);
+  } finally {
+    h.child.kill();
+    manager.kill();
   }
 });
