@@ -211,8 +211,11 @@ AssembledPage assemble_page(const fs::path& source_dir, const fs::path& manifest
 
   const fs::path& strings_path = single.at("strings");
   page.inputs.push_back(strings_path);
-  std::string strings =
-      escape_markup_start(build_tools::read_file(strings_path, "UI string table"));
+  const std::string strings_text = build_tools::read_file(strings_path, "UI string table");
+  // Escaped like the knowledge base, and still refused: a UI string that would break a script
+  // element is a mistake in the table, whatever the escaping saves.
+  reject_script_end(strings_text, strings_path);
+  std::string strings = build_tools::escape_for_data_element(strings_text);
 
   page.inputs.push_back(script_path);
   std::string script = build_tools::read_file(script_path, "page script");
