@@ -132,6 +132,18 @@ function fitSearchPop(pop) {
   pop.style.setProperty('--pop-room-x', room(window.innerWidth, box.left, 240));
 }
 
+// The active option scrolled wholly into the pop-up. At a text size that zooms the page, the
+// engine snaps the scroll position to whole device pixels and can leave the option's last pixel
+// under the edge; the rest is scrolled by hand, in the pop-up's own pixels.
+function showWholeOption(pop, option) {
+  option.scrollIntoView({ block: 'nearest' });
+  const box = pop.getBoundingClientRect();
+  const opt = option.getBoundingClientRect();
+  const scale = pop.clientHeight > 0 ? box.height / pop.offsetHeight : 1;
+  if (opt.bottom > box.bottom) pop.scrollTop += Math.ceil((opt.bottom - box.bottom) / scale);
+  else if (opt.top < box.top) pop.scrollTop -= Math.ceil((box.top - opt.top) / scale);
+}
+
 export function renderSearch() {
   const s = state.search;
   const input = $('#search-input');
@@ -166,6 +178,6 @@ export function renderSearch() {
   $('#search-status').textContent = cut ? count + '. ' + cut : count;
   if (s.active >= 0 && shown[s.active]) {
     input.setAttribute('aria-activedescendant', 'search-opt-' + s.active);
-    $('#search-opt-' + s.active).scrollIntoView({ block: 'nearest' });
+    showWholeOption(pop, $('#search-opt-' + s.active));
   }
 }

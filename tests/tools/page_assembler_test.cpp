@@ -143,7 +143,7 @@ TEST_F(PageFixture, StopsOnAnyMissingOrBrokenPiece) {
       {"missing script", [](auto& f) { f.erase("bundle/main.js"); }, "missing page script"},
       {"script end in the script", [](auto& f) { f["bundle/main.js"] = "x = '</SCRIPT>';"; },
        "contains \"</script\""},
-      {"comment opener in a script", [](auto& f) { f["js/two.js"] = "x = '<!--';"; },
+      {"comment opener in the script", [](auto& f) { f["bundle/main.js"] = "x = '<!--';"; },
        "contains \"<!--\""},
       {"escaped script in the strings",
        [](auto& f) { f["i18n/strings.json"] = "{\"k\": {\"es\": \"<!--<script>\"}}"; },

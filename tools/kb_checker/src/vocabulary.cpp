@@ -16,7 +16,8 @@ Vocabulary parse_vocabulary(std::string_view text) {
   for (const auto& state : v.at("led_states")) out.led_states.push_back(state.at("id"));
   for (const auto& t : v.at("tables")) {
     const Json& prefix = t.at("id_prefix");
-    out.tables.push_back({t.at("table"), t.at("key"), prefix.is_null() ? "" : prefix.get<std::string>(),
+    out.tables.push_back({t.at("table"), t.at("key"),
+                          prefix.is_null() ? "" : prefix.get<std::string>(),
                           !t.at("query").is_null()});
   }
   return out;
