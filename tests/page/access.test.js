@@ -256,6 +256,21 @@ test('the text size control enlarges the page without sideways scrolling and is 
   assert.deepEqual([zoom, overflow <= 0, stored], ['1.3', true, '130']);
   await page.reload({ waitUntil: 'domcontentloaded' });
   assert.equal(await page.getAttribute('.text-size-btn[data-text-size="130"]', 'aria-pressed'), 'true');
+  // A stored size the control does not offer reads as the normal size.
+  for (const bad of ['999', '', 'NaN', '{"a":1}']) {
+    await page.evaluate((v) => localStorage.setItem('orvane-sai-text-size', v), bad);
+    await page.reload({ waitUntil: 'domcontentloaded' });
+    const seen = await page.evaluate(() => [getComputedStyle(document.body).zoom, performance.getEntriesByName('startup-end').length]);
+    assert.deepEqual(seen, ['1', 1], bad);
+    assert.equal(await page.getAttribute('.text-size-btn[data-text-size="100"]', 'aria-pressed'), 'true', bad);
+  }
+});
+
+test('the status dot pulses a few times and then rests, so an idle window costs no CPU', async () => {
+  const page = await h.open({ lang: 'es', motion: true });
+  const iterations = await page.$eval('.topbar-status .pulse', (dot) => dot.getAnimations().map((a) => a.effect.getTiming().iterations));
+  assert.equal(iterations.length, 1);
+  assert.ok(Number.isFinite(iterations[0]) && iterations[0] <= 5, String(iterations[0]));
 });
 
 test('the filter hint names the chosen model when the filter hides it', async () => {

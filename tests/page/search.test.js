@@ -294,6 +294,37 @@ describe('whole-range search', () => {
     assert.equal(await page.isHidden('#recent-root'), true);
   });
 
+  test('a stored entry whose time is out of range is dropped and start-up completes', async () => {
+    const page = await h.open({ lang: 'es' });
+    const good = { ref: 'OV-KBX-600', type: 'led', key: 'led-ac', at: Date.UTC(2026, 11, 1) };
+    await page.evaluate(
+      ([k, v]) => localStorage.setItem(k, v),
+      [RECENT_KEY, JSON.stringify([{ ...good, key: 'led-fault', at: 1e20 }, good])],
+    );
+    await page.reload();
+    assert.equal(await page.evaluate(() => performance.getEntriesByName('startup-end').length), 1);
+    assert.equal(await page.locator('#recent-root .recent-open').count(), 1);
+    await page.click('.topbar-tab[data-section="ayuda"]');
+    assert.ok((await page.textContent('#help-root')).length > 100, 'the help is built');
+    await page.click('.topbar-tab[data-section="diagnostico"]');
+    await page.click('#recent-root .recent-open');
+    assert.equal((await shownDiagnosis(page)).value, 'led-ac');
+    assert.deepEqual(page.pageErrors, []);
+  });
+
+  test('a pasted text is searched by its first characters, and the box says the rest is ignored', async () => {
+    const page = await h.open({ lang: 'en' });
+    await page.fill('#search-input', 'overload');
+    const typed = await comboState(page);
+    await page.fill('#search-input', 'overload'.padEnd(60, ' ') + ' zzzz'.repeat(13000));
+    const pasted = await comboState(page);
+    assert.equal(pasted.options, typed.options);
+    assert.ok(typed.options > 0);
+    assert.ok(pasted.status.startsWith(typed.status) && pasted.status.includes('Only the first 60 characters are searched'), pasted.status);
+    assert.ok((await page.textContent('#search-extra')).includes('the rest is ignored'));
+    assert.deepEqual(page.pageErrors, []);
+  });
+
   test('unreadable, malformed or full storage leaves an empty list and a working page', async () => {
     for (const bad of ['{not json', '"text"', '[{"ref":1}]', '[null]', '{"ref":"OV-KBX-600"}']) {
       const page = await h.open({ lang: 'es' });
