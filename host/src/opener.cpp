@@ -5,6 +5,7 @@
 
 #include "config.h"
 #include "page_scripts.h"
+#include "profile.h"
 #include "quote_text.h"
 #include "url_scope.h"
 
@@ -133,6 +134,8 @@ bool AppInfoPlugin::call(std::string_view operation, const nlohmann::json&, cons
     done(nlohmann::json(std::string(app_config().product_name)));
   } else if (operation == "version") {
     done(nlohmann::json(std::string(app_config().version)));
+  } else if (operation == "profile") {
+    done(nlohmann::json{{"kept", profile_keeps_data(profile_dir(app_config().identifier))}});
   } else {
     return false;
   }

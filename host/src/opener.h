@@ -51,7 +51,8 @@ class OpenerPlugin : public Plugin {
   bool link_click_script_;
 };
 
-// The shell's read-only application queries: name and version.
+// The shell's read-only application queries: name, version, and whether the profile keeps what
+// the page stores.
 class AppInfoPlugin : public Plugin {
  public:
   std::string_view name() const override { return "app"; }

@@ -4,6 +4,7 @@ import { onBeepButtonClick } from './beeps.js';
 import { applyLang, bindFlow } from './flow.js';
 import { readStoredLang } from './i18n.js';
 import { preparePrint } from './print.js';
+import { checkProfile } from './profile.js';
 import { bindQuerySteps } from './query.js';
 import { bindSearch } from './search-box.js';
 import { state } from './state.js';
@@ -25,3 +26,4 @@ applyLang(state.lang, true);
 // The help is built at start-up even while hidden, as every later language switch may defer it.
 flushStaleViews();
 performance.mark('startup-end');
+checkProfile();

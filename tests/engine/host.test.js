@@ -22,6 +22,7 @@ const {
   closeWindow,
   startHarness,
   webProcessPid,
+  pageUntil,
 } = require('./engine');
 
 const profiles = [];
@@ -153,6 +154,35 @@ test('a value written to local storage is there on the next run', async () => {
     await other.close();
   } finally {
     other.child.kill();
+  }
+});
+
+test('a profile that cannot be written is said once at start, in view and to screen readers', async () => {
+  const blocked = profile();
+  // A file where the data folder should be: nothing can be written below it, not even by root.
+  const data = path.join(blocked.root, 'not-a-folder');
+  fs.writeFileSync(data, 'a file');
+  const h = startHarness(blocked, { XDG_DATA_HOME: data });
+  try {
+    await h.loaded();
+    await pageUntil(h, "!document.getElementById('profile-notice').hidden", 'the profile notice');
+    const [shown, text] = await h.eval(`const n = document.getElementById('profile-notice');
+      return [n.getClientRects().length > 0, n.textContent];`);
+    assert.equal(shown, true);
+    assert.match(text, /no se guardarán/);
+    await pageUntil(h, "document.getElementById('announcer').textContent.includes('no se guardarán')", 'the announcement');
+    assert.equal(await h.close(), 0);
+  } finally {
+    h.child.kill();
+  }
+  const writable = startHarness(profile());
+  try {
+    await writable.loaded();
+    assert.equal(await writable.eval("return await window.saiHost.invoke('plugin:app|profile')").then((r) => r.kept), true);
+    assert.equal(await writable.eval("return document.getElementById('profile-notice').hidden"), true);
+    assert.equal(await writable.close(), 0);
+  } finally {
+    writable.child.kill();
   }
 });
 

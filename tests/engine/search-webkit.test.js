@@ -106,7 +106,7 @@ test('at the default window the results stay inside it, with the text at 100 and
     await host.loaded();
     for (const size of ['100', '130']) {
       const seen = await host.eval(`
-        applyTextSize('${size}', false);
+        document.querySelector('.text-size-btn[data-text-size="${size}"]').click();
         window.scrollTo(0, 0);
         const input = document.getElementById('search-input');
         input.focus();

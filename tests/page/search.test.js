@@ -77,7 +77,7 @@ describe('whole-range search', () => {
         kind: 'Error code',
         code: '2A',
         title: 'Battery fault',
-        badge: ['pill crit', 'Critical'],
+        badge: ['pill grave', 'Major'],
         family: `${fam[1]} · 6 models`,
         note: `Not defined for the selected model · defined in ${fam[1]}`,
         refs: 'OV-VF-1K-LCD-V.10, OV-VF-2K-LCD-V.10, OV-VF-3K-LCD-V.10, OV-VF-1K-RACK-V.10, OV-VF-2K-RACK-V.10, OV-VF-3K-RACK-V.10',

@@ -15,10 +15,11 @@ TEST(CapabilityResolver, ResolvesTheShippedGrantOfWindowMain) {
                               {build_tools::read_file(dir + "/main.json", "capability")});
   ASSERT_EQ(grants.size(), 1u);
   const auto& main = grants.at("main");
-  EXPECT_EQ(main.commands, (std::vector<std::string>{
-                               "plugin:app|name", "plugin:app|version", "plugin:opener|open_url",
-                               "plugin:nut|add_server", "plugin:nut|remove_server",
-                               "plugin:nut|set_language", "plugin:nut|events"}));
+  EXPECT_EQ(main.commands,
+            (std::vector<std::string>{"plugin:app|name", "plugin:app|version", "plugin:app|profile",
+                                      "plugin:opener|open_url", "plugin:nut|add_server",
+                                      "plugin:nut|remove_server", "plugin:nut|set_language",
+                                      "plugin:nut|events"}));
   EXPECT_EQ(main.url_scope,
             (std::vector<std::string>{"mailto:*", "tel:*", "http://*", "https://*"}));
   EXPECT_TRUE(main.path_scope.empty());
