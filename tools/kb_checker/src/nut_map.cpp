@@ -143,8 +143,11 @@ void check_nut_maps(Context& ctx) {
             "member \"nut\": the map from NUT reports to rows"))
       continue;
     // A family still waiting for its rows (reported as pending) has nothing its map could name.
+    // A named reference: a lambda may not capture a structured binding before C++20 compilers
+    // caught up (clang 14, the fuzzing compiler, refuses it).
+    const Json& fam = family;
     const bool rowless = std::none_of(kRowTables.begin(), kRowTables.end(), [&](auto table) {
-      return family.contains(table) && !family[std::string(table)].empty();
+      return fam.contains(table) && !fam[std::string(table)].empty();
     });
     if (ctx.options.allow_pending && rowless) continue;
     const Json& map = family["nut"];
