@@ -114,13 +114,6 @@ class Formatter {
   }
 
   Json to_json(const std::string& unit, const UnitDiagnosis& d, int status) const {
-    Json rows = Json::array();
-    for (const auto& row : d.rows)
-      rows.push_back({{"ref", row.ref},
-                      {"title", row.title},
-                      {"severity", criticidad_text(row.severity)},
-                      {"service", row.service},
-                      {"because", row.because}});
     return {{"unit", unit},
             {"server", server()},
             {"status", status},
@@ -129,7 +122,7 @@ class Formatter {
             {"flags", d.flags},
             {"flag_words", d.flag_words},
             {"alarm", d.alarm},
-            {"diagnoses", rows},
+            {"diagnoses", rows_json(d)},
             {"not_diagnosed", d.unmatched}};
   }
 

@@ -20,17 +20,6 @@ std::string server_key(const std::string& host, std::uint16_t port) {
   return (v6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
 }
 
-Json rows_json(const UnitDiagnosis& d) {
-  Json rows = Json::array();
-  for (const auto& row : d.rows)
-    rows.push_back({{"ref", row.ref},
-                    {"title", row.title},
-                    {"severity", criticidad_text(row.severity)},
-                    {"service", row.service},
-                    {"because", row.because}});
-  return rows;
-}
-
 }  // namespace
 
 Monitor::Monitor(Transport& transport, const Catalogue& catalogue, Sink sink, Clock clock,

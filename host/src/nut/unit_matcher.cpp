@@ -213,4 +213,15 @@ UnitDiagnosis diagnose(const Catalogue& catalogue, const Variables& variables,
   return out;
 }
 
+Json rows_json(const UnitDiagnosis& diagnosis) {
+  Json rows = Json::array();
+  for (const auto& row : diagnosis.rows)
+    rows.push_back({{"ref", row.ref},
+                    {"title", row.title},
+                    {"severity", criticidad_text(row.severity)},
+                    {"service", row.service},
+                    {"because", row.because}});
+  return rows;
+}
+
 }  // namespace sai::nut

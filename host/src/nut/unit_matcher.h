@@ -62,6 +62,10 @@ struct UnitDiagnosis {
   Severity worst = Severity::kOk;
 };
 
+// The matched rows as JSON (ref, title, severity, service, because), as the command line's
+// --json and the page's events give them.
+nlohmann::json rows_json(const UnitDiagnosis& diagnosis);
+
 // Reads a unit's variables against the catalogue. `chosen_model` is a model the user picked
 // for this unit before; it wins over recognition because the user said so.
 UnitDiagnosis diagnose(const Catalogue& catalogue, const Variables& variables,
