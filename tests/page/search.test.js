@@ -8,7 +8,13 @@ const { chooseModel } = require('./drive');
 
 const RECENT_KEY = 'orvane-sai-recent';
 
-function comboState(page) {
+// The combobox once an open list is drawn whole: the first options come at once, the rest a frame later.
+async function comboState(page) {
+  await page.waitForFunction(
+    () =>
+      !window.pageInternals.state.search.open ||
+      document.querySelectorAll('#search-list [role="option"]').length === Math.min(window.pageInternals.currentResults().length, 50),
+  );
   return page.evaluate(() => {
     const input = document.getElementById('search-input');
     const active = input.getAttribute('aria-activedescendant');
