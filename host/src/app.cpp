@@ -6,6 +6,7 @@
 
 #include "commands.h"
 #include "nut/nut_plugin.h"
+#include "profile.h"
 
 namespace sai {
 namespace {
@@ -33,7 +34,8 @@ ExitOutcome run(RunDependencies deps) {
   builder.plugin(std::make_unique<AppInfoPlugin>());
   builder.plugin(
       std::make_unique<OpenerPlugin>(deps.opener, app_config().opener_link_click_script));
-  builder.plugin(std::make_unique<nut::NutPlugin>());
+  builder.plugin(std::make_unique<nut::NutPlugin>(
+      nullptr, nullptr, nut::choices_file(profile_dir(app_config().identifier))));
   builder.invoke_handler(handle_app_command);
   const Application app = builder.build();
 

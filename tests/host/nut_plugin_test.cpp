@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "fake_nut_transport.h"
 
 namespace sai::nut {
@@ -17,10 +20,27 @@ struct Harness {
   std::unique_ptr<NutPlugin> plugin;
   PermissionList permissions{std::span<const WindowPermissions>{}};
 
-  Harness() {
+  explicit Harness(std::optional<std::filesystem::path> choices = std::nullopt) {
     auto transport = std::make_unique<FakeNutTransport>();
     net = transport.get();
-    plugin = std::make_unique<NutPlugin>(std::move(transport), [] { return std::int64_t{7}; });
+    plugin = std::make_unique<NutPlugin>(
+        std::move(transport), [] { return std::int64_t{7}; }, std::move(choices));
+  }
+
+  // One poll of a server with one unit "a" reporting `model` and `status`; the unit's event.
+  Json read_unit(const std::string& model, const std::string& status) {
+    const auto waiting = call("events", Json::object());
+    net->deliver("BEGIN LIST UPS\nUPS a \"A\"\nEND LIST UPS\n");
+    net->deliver("BEGIN LIST VAR a\nVAR a ups.model \"" + model + "\"\nVAR a ups.status \"" +
+                 status + "\"\nEND LIST VAR a\n");
+    Json unit;
+    auto pick = [&](const Json& batch) {
+      for (const Json& e : batch)
+        if (e["type"] == "nut.unit") unit = e;
+    };
+    if (*waiting) pick((*waiting)->value());
+    if (unit.is_null()) pick((*call("events", Json::object()))->value());
+    return unit;
   }
 
   // The reply, or nothing while the call is still waiting.
@@ -77,6 +97,67 @@ TEST(NutPlugin, UnreadEventsAreMergedPerUnit) {
   ASSERT_EQ(batch.size(), 2u);
   EXPECT_EQ(batch[1]["type"], "nut.unit");
   EXPECT_EQ(batch[1]["flags"], (Json{"OB", "LB"}));
+}
+
+TEST(NutPlugin, APickedModelIsUsedKeptAndReadBackByTheNextRun) {
+  const auto dir =
+      std::filesystem::temp_directory_path() /
+      ("nut-choices-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  const auto file = dir / "connected-units.json";
+  std::filesystem::remove_all(dir);
+  {
+    Harness h(file);
+    ASSERT_TRUE((*h.call("add_server", {{"address", "ups.local"}}))->ok());
+    h.net->accept();
+    Json unit = h.read_unit("Mystery 3000", "OL OVER");
+    EXPECT_TRUE(unit["model"].is_null());
+    EXPECT_EQ(unit["model_chosen"], false);
+    for (const Json& bad : {Json{{"server", "ups.local:3493"}, {"unit", "a"}, {"model", "NOPE"}},
+                            Json{{"server", "ups.local:3493"}, {"unit", "a/b"}, {"model", nullptr}},
+                            Json{{"server", "ups.local:3493"}, {"unit", "a"}, {"model", 3}},
+                            Json{{"server", "ups.local:3493"}, {"unit", "a"}}}) {
+      EXPECT_FALSE((*h.call("set_model", bad))->ok()) << bad.dump();
+    }
+    const auto set =
+        h.call("set_model",
+               {{"server", "ups.local:3493"}, {"unit", "a"}, {"model", "OV-VF3113-20K-V.10"}});
+    ASSERT_TRUE((*set)->ok());
+    EXPECT_EQ((*set)->value()["kept"], true);
+    ASSERT_TRUE((*h.call("set_language", {{"lang", "pt"}}))->ok());
+    h.net->fire_next_timer();
+    unit = h.read_unit("Mystery 3000", "OL OVER");
+    EXPECT_EQ(unit["model"], "OV-VF3113-20K-V.10");
+    EXPECT_EQ(unit["model_chosen"], true);
+    EXPECT_FALSE(unit["diagnoses"].empty());
+  }
+  const UnitChoices kept = load_choices(file);
+  EXPECT_EQ(kept.lang, "pt");
+  EXPECT_EQ(kept.model_for("ups.local:3493", "a"), "OV-VF3113-20K-V.10");
+  {
+    Harness h(file);
+    ASSERT_TRUE((*h.call("add_server", {{"address", "ups.local"}}))->ok());
+    h.net->accept();
+    const Json unit = h.read_unit("Mystery 3000", "OL OVER");
+    EXPECT_EQ(unit["model"], "OV-VF3113-20K-V.10");
+    EXPECT_EQ(unit["flag_words"][0], "em rede");
+    // Forgetting the choice lets recognition decide again.
+    ASSERT_TRUE(
+        (*h.call("set_model", {{"server", "ups.local:3493"}, {"unit", "a"}, {"model", nullptr}}))
+            ->ok());
+  }
+  EXPECT_FALSE(load_choices(file).model_for("ups.local:3493", "a"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(UnitChoices, ADamagedFileReadsAsNothingChosen) {
+  const auto file = std::filesystem::temp_directory_path() / "nut-choices-damaged.json";
+  for (const std::string text : {"", "{", "[]", R"({"lang":"fr","models":{"a":1,"b":"OV-X"}})"}) {
+    std::ofstream(file) << text;
+    const UnitChoices read = load_choices(file);
+    EXPECT_EQ(read.lang, "") << text;
+    EXPECT_EQ(read.models.size(), text.find("OV-X") != std::string::npos ? 1u : 0u) << text;
+  }
+  std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ import json
 import os
 import subprocess
 import sys
+import tempfile
 import unittest
 from pathlib import Path
 
@@ -18,8 +19,11 @@ import hostile_server as hostile  # noqa: E402
 from upsd_harness import Upsd, free_port  # noqa: E402
 
 PROGRAM = None
-# No display: the check must not need one.
+# No display: the check must not need one. A profile of its own: what the window remembers is
+# read from there.
 ENV = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+ENV["XDG_DATA_HOME"] = tempfile.mkdtemp(prefix="sai-check-profile-")
+CHOICES = Path(ENV["XDG_DATA_HOME"]) / "com.orvane.saivelquor" / "connected-units.json"
 
 OVERLOADED = {"ups.model": "OV-VF3113-20K-V.10", "ups.status": "OL OVER", "ups.load": "130"}
 LOW_BATTERY = {"ups.model": "OV-VF-2K-LCD-V.10", "ups.status": "OB DISCHRG LB"}
@@ -99,6 +103,24 @@ class RealUpsd(unittest.TestCase):
         self.assertEqual(units["over"]["diagnoses"][0]["ref"], "codigos_alerta/09")
         self.assertEqual(units["over"]["flags"], ["OL", "OVER"])
         self.assertEqual(units["mystery"]["status"], 3)
+
+    def test_the_window_s_language_and_picked_model_are_used(self):
+        """Without --lang the language last chosen in the window speaks; a model the user picked
+        for an unrecognised unit is read as that model. A damaged file is ignored."""
+        CHOICES.parent.mkdir(parents=True, exist_ok=True)
+        self.addCleanup(CHOICES.unlink, missing_ok=True)
+        server = f"127.0.0.1:{self.server.port}"
+        CHOICES.write_text(json.dumps({"lang": "pt", "models": {f"{server}/mystery": "OV-MRV-850LCD"}}))
+        code, out, _ = self.check("mystery")
+        self.assertEqual(code, 0, out)
+        self.assertIn("modelo OV-MRV-850LCD", out)
+        self.assertIn("em rede", out)
+        self.assertIn("sobrecarga", self.check("over")[1])
+        self.assertIn("overload", self.check("over", "--lang", "en")[1])
+        CHOICES.write_text('{"lang": ["pt"], "models": {"x": 1')
+        code, out, _ = self.check("mystery")
+        self.assertEqual(code, 3, out)
+        self.assertIn("modelo no reconocido", out)
 
     def test_a_rewritten_dev_file_changes_the_verdict(self):
         self.assertEqual(self.check("fine")[0], 0)

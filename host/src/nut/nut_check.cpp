@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "cli.h"
+#include "config.h"
 #include "gio_transport.h"
 #include "nut_client.h"
+#include "profile.h"
 #include "unit_matcher.h"
 
 namespace sai::nut {
@@ -77,7 +79,8 @@ class Formatter {
   }
 
   UnitResult diagnosed(const std::string& unit, const Variables& vars) const {
-    const UnitDiagnosis d = diagnose(catalogue_, vars, request_.lang);
+    const UnitDiagnosis d =
+        diagnose(catalogue_, vars, request_.lang, request_.remembered.model_for(server(), unit));
     if (!d.model)
       return failed(unit,
                     text("nut.model_unknown") + ": \"" + d.reported_model + "\"; " + flags_part(d));
@@ -301,7 +304,9 @@ Result<CheckRequest> parse_check_arguments(std::span<const std::string_view> arg
   return request;
 }
 
-int run_check(const CheckRequest& request, std::string& out) {
+int run_check(CheckRequest request, std::string& out) {
+  if (request.lang.empty())
+    request.lang = request.remembered.lang.empty() ? "es" : request.remembered.lang;
   const std::vector<UnitResult> results = CheckRun(request).run();
   int status = results.empty() ? kCheckUnknown : kCheckOk;
   for (const auto& r : results) status = worse(status, r.status);
@@ -327,8 +332,10 @@ int check_main(std::span<const std::string_view> args) {
     std::fprintf(stdout, "UNKNOWN - %s\n", usage_line(request.error().message).c_str());
     return kCheckUnknown;
   }
+  CheckRequest check = request.value();
+  check.remembered = load_choices(choices_file(profile_dir(app_config().identifier)));
   std::string out;
-  const int status = run_check(request.value(), out);
+  const int status = run_check(std::move(check), out);
   std::fputs(out.c_str(), stdout);
   return status;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "result.h"
+#include "unit_choices.h"
 
 namespace sai::nut {
 
@@ -24,8 +25,9 @@ struct CheckRequest {
   std::string unit;  // empty with --check-all
   std::string host;
   std::uint16_t port = kDefaultPort;
-  std::string lang = "es";
+  std::string lang;  // es, en or pt; empty: the one last chosen in the window, else es
   bool json = false;
+  UnitChoices remembered;  // what the window kept: the language and models picked for units
 };
 
 // True when the arguments ask for a check; then they are all read as check options.
@@ -38,7 +40,7 @@ Result<CheckRequest> parse_check_arguments(std::span<const std::string_view> arg
 Result<std::pair<std::string, std::uint16_t>> parse_server(std::string_view text);
 
 // Runs the check on the calling thread's main context; `out` receives the lines (or the JSON).
-int run_check(const CheckRequest& request, std::string& out);
+int run_check(CheckRequest request, std::string& out);
 
 // The whole check as main calls it: parse, run, print; returns the exit status.
 int check_main(std::span<const std::string_view> args);

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "unit_choices.h"
+
 namespace sai::nut {
 namespace {
 
@@ -45,6 +47,13 @@ void Monitor::add_server(const std::string& host, std::uint16_t port) {
 
 void Monitor::remove_server(const std::string& host, std::uint16_t port) {
   servers_.erase(server_key(host, port));
+}
+
+void Monitor::choose_model(const std::string& key, const std::optional<std::string>& model) {
+  if (model)
+    chosen_models_[key] = *model;
+  else
+    chosen_models_.erase(key);
 }
 
 void Monitor::start() {
@@ -115,7 +124,10 @@ void Monitor::on_variables(const std::string& key, const std::string& unit,
   }
   Variables vars;
   for (const auto& [name, value] : std::get<Reply>(outcome).entries) vars[name] = value;
-  const UnitDiagnosis d = diagnose(catalogue_, vars, lang_);
+  const auto chosen = chosen_models_.find(unit_key(key, unit));
+  const std::optional<std::string> chosen_model =
+      chosen == chosen_models_.end() ? std::nullopt : std::optional(chosen->second);
+  const UnitDiagnosis d = diagnose(catalogue_, vars, lang_, chosen_model);
   UnitState& state = server->units[unit];
   state.misses = 0;
   state.stale = false;
@@ -131,6 +143,7 @@ void Monitor::on_variables(const std::string& key, const std::string& unit,
          {"read_at", clock_()},
          {"reported_model", d.reported_model},
          {"model", d.model ? Json(*d.model) : Json(nullptr)},
+         {"model_chosen", chosen_model.has_value() && d.model == chosen_model},
          {"flags", d.flags},
          {"flag_words", d.flag_words},
          {"alarm", d.alarm},

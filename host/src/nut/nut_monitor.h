@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "nut_client.h"
@@ -31,6 +32,9 @@ class Monitor {
   void add_server(const std::string& host, std::uint16_t port);
   void remove_server(const std::string& host, std::uint16_t port);
   void set_language(std::string lang) { lang_ = std::move(lang); }
+  // The model the user picked for a unit ("server/unit" as unit_key makes it); it wins over
+  // recognition from the next reading on. Without a model, recognition decides again.
+  void choose_model(const std::string& key, const std::optional<std::string>& model);
   // Starts a round now and one every interval after it.
   void start();
 
@@ -64,6 +68,7 @@ class Monitor {
   std::chrono::milliseconds interval_;
   std::string lang_ = "es";
   std::map<std::string, Server> servers_;
+  std::map<std::string, std::string> chosen_models_;
   std::optional<Transport::TimerId> timer_;
 };
 

@@ -28,11 +28,16 @@ Result<std::string> string_arg(const Json& args, const char* name) {
 
 }  // namespace
 
-NutPlugin::NutPlugin(std::unique_ptr<Transport> transport, Monitor::Clock clock)
-    : transport_(transport ? std::move(transport) : std::make_unique<GioTransport>()) {
+NutPlugin::NutPlugin(std::unique_ptr<Transport> transport, Monitor::Clock clock,
+                     std::optional<std::filesystem::path> choices_file)
+    : transport_(transport ? std::move(transport) : std::make_unique<GioTransport>()),
+      choices_file_(std::move(choices_file)) {
   monitor_ = std::make_unique<Monitor>(
       *transport_, Catalogue::embedded(), [this](const Json& event) { queue(event); },
       clock ? std::move(clock) : Monitor::Clock(now_ms));
+  if (choices_file_) choices_ = load_choices(*choices_file_);
+  if (!choices_.lang.empty()) monitor_->set_language(choices_.lang);
+  for (const auto& [key, ref] : choices_.models) monitor_->choose_model(key, ref);
 }
 
 NutPlugin::~NutPlugin() {
@@ -48,6 +53,8 @@ bool NutPlugin::call(std::string_view operation, const Json& args, const CallCon
     done(remove_server(args));
   } else if (operation == "set_language") {
     done(set_language(args));
+  } else if (operation == "set_model") {
+    done(set_model(args));
   } else if (operation == "events") {
     events(std::move(done));
   } else {
@@ -91,8 +98,43 @@ sai::Reply NutPlugin::set_language(const Json& args) {
   if (lang.value() != "es" && lang.value() != "en" && lang.value() != "pt")
     return Error{"language must be es, en or pt"};
   monitor_->set_language(lang.value());
+  if (choices_.lang != lang.value()) {
+    choices_.lang = lang.value();
+    keep_choices();
+  }
   return Json{{"lang", lang.value()}};
 }
+
+// {server, unit, model}: the model the user picked for the unit, or null to let recognition
+// decide again. Only a model of the catalogue is taken.
+sai::Reply NutPlugin::set_model(const Json& args) {
+  const auto server = string_arg(args, "server");
+  if (!server) return server.error();
+  const auto unit = string_arg(args, "unit");
+  if (!unit) return unit.error();
+  if (server.value().empty() || unit.value().empty() || unit.value().find('/') != std::string::npos)
+    return Error{"a unit is named by its server and its name"};
+  if (!args.contains("model")) return Error{"missing argument \"model\""};
+  std::optional<std::string> model;
+  if (args["model"].is_string()) {
+    model = args["model"].get<std::string>();
+    if (!Catalogue::embedded().family_of(*model)) return Error{"unknown model \"" + *model + "\""};
+  } else if (!args["model"].is_null()) {
+    return Error{"the model is a reference or null"};
+  }
+  const std::string key = unit_key(server.value(), unit.value());
+  if (model && !choices_.models.count(key) && choices_.models.size() >= UnitChoices::kMaxModels)
+    return Error{"too many units with a chosen model"};
+  if (model)
+    choices_.models[key] = *model;
+  else
+    choices_.models.erase(key);
+  monitor_->choose_model(key, model);
+  return Json{{"model", model ? Json(*model) : Json(nullptr)}, {"kept", keep_choices()}};
+}
+
+// The choice holds for this run either way; the answer says whether it will outlive it.
+bool NutPlugin::keep_choices() { return choices_file_ && save_choices(*choices_file_, choices_); }
 
 void NutPlugin::events(ReplySink done) {
   // One reader at a time: an older waiting call is answered empty, so it cannot hang forever.
