@@ -2,6 +2,7 @@
 // language and the text size, the diagnosis itself, and the focus kept clear of the top bar.
 import { stopBeep } from './beeps.js';
 import { renderModelCard } from './card.js';
+import { tellHostLanguage } from './connected.js';
 import { $, $$, markTab, scrollMotion, setMarkup } from './dom.js';
 import { findRow } from './fields.js';
 import { LANG_STORAGE_KEY, t, tField, tHtml } from './i18n.js';
@@ -11,6 +12,7 @@ import { chooseQueryType, chooseValue, populateValues, updateQueryTypes } from '
 import { QUERY_TABLE, queryTypeOf } from './query-types.js';
 import { rememberDiagnosis } from './recent.js';
 import { renderNoMatch, renderResult } from './result.js';
+import { showHelpTopic } from './help.js';
 import { sevOf } from './severity.js';
 import { state } from './state.js';
 import { updateStepStates } from './steps.js';
@@ -194,7 +196,23 @@ export function applyLang(code, quiet) {
   populateValues();
   if (state.lastResult) renderResult(state.lastResult);
   refreshViews(VIEWS);
+  tellHostLanguage(lang);
   if (!quiet) announce(t('a11y.lang_switched'));
+}
+
+// From a connected unit's card: its diagnosis opens as steps 1 to 3 would open it, and the help
+// on setting up a server opens at its heading.
+function onConnectedClick(ev) {
+  const open = ev.target.closest('.nut-open');
+  if (open) {
+    openDiagnosis(open.dataset.model, open.dataset.type, open.dataset.key);
+    return;
+  }
+  const help = ev.target.closest('[data-help-topic]');
+  if (help) {
+    switchSection('ayuda');
+    showHelpTopic('howto', help.dataset.helpTopic);
+  }
 }
 
 export function bindFlow() {
@@ -204,6 +222,7 @@ export function bindFlow() {
   $$('.topbar-tab').forEach((b) => b.addEventListener('click', () => switchSection(b.dataset.section)));
   $('#model-select').addEventListener('change', onModelChange);
   $('#btn-diag').addEventListener('click', onDiagnose);
+  $('#section-conectados').addEventListener('click', onConnectedClick);
   document.addEventListener('keydown', onTabKey);
   document.addEventListener('focusin', keepFocusInView);
   applyTextSize(readStored(TEXT_SIZE_STORAGE_KEY), false);

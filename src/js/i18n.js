@@ -3,7 +3,16 @@
 // src/i18n/strings.json.
 import { readDataElement } from './dom.js';
 import { fieldIn, fieldListIn, hasOwn, stringIn } from './fields.js';
-import { LANGS, formatNumberIn, formatLongDateIn, formatShortTimeIn, formatTicketDateIn, pluralIn } from './locales.js';
+import {
+  LANGS,
+  formatClockIn,
+  formatLongDateIn,
+  formatMeasureIn,
+  formatNumberIn,
+  formatShortTimeIn,
+  formatTicketDateIn,
+  pluralIn,
+} from './locales.js';
 import { trustedMarkup } from './markup.js';
 import { state } from './state.js';
 import { readStored } from './storage.js';
@@ -49,6 +58,14 @@ export function tFieldList(record, base) {
 
 export function formatNumber(n) {
   return formatNumberIn(currentLang(), n);
+}
+
+export function formatMeasure(n, digits) {
+  return formatMeasureIn(currentLang(), n, digits);
+}
+
+export function formatClock(date) {
+  return formatClockIn(currentLang(), date);
 }
 
 export function formatTicketDate(date) {

@@ -18,6 +18,20 @@ export function formatNumberIn(lang, n) {
   return formatter(lang, 'number', (l) => new Intl.NumberFormat(l, { maximumFractionDigits: 0 })).format(Number(n));
 }
 
+// A measured value with at most `digits` decimals (a unit's readings).
+export function formatMeasureIn(lang, n, digits) {
+  return formatter(lang, 'measure' + digits, (l) => new Intl.NumberFormat(l, { maximumFractionDigits: digits })).format(Number(n));
+}
+
+// The time of day to the second, as a unit read every few seconds is stamped.
+export function formatClockIn(lang, date) {
+  return formatter(
+    lang,
+    'clock',
+    (l) => new Intl.DateTimeFormat(l, { hour: '2-digit', minute: '2-digit', second: '2-digit', hourCycle: 'h23' }),
+  ).format(date);
+}
+
 // Day, month and year in the language's order, then a 24-hour time. Long styles are avoided: their
 // wording ("a las", "at", a comma) changes with the engine's locale data, and a ticket should read
 // the same from either engine.

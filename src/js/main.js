@@ -1,6 +1,7 @@
 // Start-up: the remembered language, every control bound by the module that owns it, the first
 // screen drawn, and the mark that says the page is ready.
 import { onBeepButtonClick } from './beeps.js';
+import { bindConnected, startConnected } from './connected.js';
 import { applyLang, bindFlow } from './flow.js';
 import { readStoredLang } from './i18n.js';
 import { preparePrint } from './print.js';
@@ -17,6 +18,7 @@ bindFlow();
 bindWorkspace();
 bindQuerySteps();
 bindSearch();
+bindConnected();
 document.addEventListener('click', onBeepButtonClick);
 window.addEventListener('beforeprint', preparePrint);
 renderTechSelect();
@@ -27,3 +29,4 @@ applyLang(state.lang, true);
 flushStaleViews();
 performance.mark('startup-end');
 checkProfile();
+startConnected();

@@ -3,7 +3,7 @@
 // the deferred views) keep it in one exported object of their module.
 export const state = {
   lang: 'es', // language of every text on screen; start-up sets the remembered one
-  section: 'diagnostico', // top-level section shown: 'diagnostico' or 'ayuda'
+  section: 'diagnostico', // top-level section shown: 'diagnostico', 'conectados' or 'ayuda'
   tech: '', // technology filter of step 1
   filter: '', // model filter text of step 1
   model: null, // chosen model record

@@ -2,6 +2,7 @@
 // on screen is redrawn at once; the rest is marked stale and caught up once the frame is painted
 // or when it comes into view.
 import { renderModelCard } from './card.js';
+import { renderConnected } from './connected.js';
 import { renderHelp } from './help.js';
 import { renderGuiaRapida, renderNotasInstalador } from './notes.js';
 import { renderRecent } from './recent.js';
@@ -20,6 +21,7 @@ export const VIEWS = Object.freeze([
   { render: renderNotasInstalador, model: true, shown: () => innerTabShown('notas') },
   { render: renderGuiaRapida, model: true, shown: () => innerTabShown('guia') },
   { render: renderHelp, model: false, shown: () => state.section === 'ayuda' },
+  { render: renderConnected, model: false, shown: () => state.section === 'conectados' },
   { render: renderRecent, model: false, shown: () => state.section === 'diagnostico' },
   { render: renderSearch, model: false, shown: () => state.search.open },
 ]);

@@ -90,8 +90,12 @@ void Monitor::on_units(const std::string& key, const Outcome& outcome) {
   if (!server) return;
   if (const auto* failure = std::get_if<Failure>(&outcome)) {
     answered(*server);
-    sink_(
-        {{"type", "nut.server"}, {"server", key}, {"ok", false}, {"message", describe(*failure)}});
+    sink_({{"type", "nut.server"},
+           {"server", key},
+           {"ok", false},
+           {"message", describe(*failure)},
+           {"reason", reason_word(failure->kind)},
+           {"detail", failure->detail}});
     for (auto& [unit, state] : server->units) missed(*server, unit);
     return;
   }

@@ -44,6 +44,26 @@ std::string describe(const Failure& failure) {
   return failure.detail;
 }
 
+std::string_view reason_word(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::kUnreachable:
+      return "unreachable";
+    case ErrorKind::kClosed:
+      return "closed";
+    case ErrorKind::kTimeout:
+      return "timeout";
+    case ErrorKind::kLineTooLong:
+      return "line_too_long";
+    case ErrorKind::kTooLarge:
+      return "too_large";
+    case ErrorKind::kProtocol:
+      return "protocol";
+    case ErrorKind::kServer:
+      return "server";
+  }
+  return "protocol";
+}
+
 std::optional<std::vector<std::string>> split_words(std::string_view line) {
   std::vector<std::string> words;
   std::size_t i = 0;

@@ -29,6 +29,8 @@ struct Failure {
 
 // One line for people: what went wrong with this server.
 std::string describe(const Failure& failure);
+// The kind as a word ("unreachable", "timeout", ...), by which the window says it in its language.
+std::string_view reason_word(ErrorKind kind);
 
 inline constexpr std::size_t kMaxLineBytes = 64 * 1024;
 inline constexpr std::size_t kMaxListEntries = 10000;

@@ -12,7 +12,9 @@ using Json = nlohmann::json;
 
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 
-bool known_language(const std::string& lang) { return lang == "es" || lang == "en" || lang == "pt"; }
+bool known_language(const std::string& lang) {
+  return lang == "es" || lang == "en" || lang == "pt";
+}
 
 }  // namespace
 
@@ -41,8 +43,8 @@ UnitChoices load_choices(const std::filesystem::path& file) {
   text << in.rdbuf();
   const Json doc = Json::parse(text.str(), nullptr, false);
   if (!doc.is_object()) return choices;
-  if (const auto lang = doc.find("lang"); lang != doc.end() && lang->is_string() &&
-                                          known_language(lang->get<std::string>()))
+  if (const auto lang = doc.find("lang");
+      lang != doc.end() && lang->is_string() && known_language(lang->get<std::string>()))
     choices.lang = lang->get<std::string>();
   if (const auto models = doc.find("models"); models != doc.end() && models->is_object())
     for (const auto& [key, ref] : models->items()) {

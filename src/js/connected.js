@@ -1,0 +1,515 @@
+// Connected units: the servers the user reads, the host's events folded into the fleet, and the
+// fleet drawn worst first. Updates arrive every few seconds while the user may be reading or
+// typing, so a redraw touches only the parts of a card that changed, and a card that moves keeps
+// the focus and the place on screen where they were. Addresses and everything a unit reports are
+// data: they reach the document only as escaped text.
+import { $, setMarkup } from './dom.js';
+import {
+  LOCAL_SERVER,
+  MAX_SERVERS,
+  READINGS,
+  SERVERS_STORAGE_KEY,
+  applyEvent,
+  normaliseAddress,
+  parseStoredServers,
+  readingValue,
+  rowTarget,
+  sortedUnits,
+  unitLevel,
+  unitMatches,
+} from './fleet.js';
+import { findRow } from './fields.js';
+import { formatClock, formatMeasure, t, tField, tPlural } from './i18n.js';
+import { familyOf, modelByRef, modelsMatching, techName } from './kb.js';
+import { html } from './markup.js';
+import { severityPill, sevOf } from './severity.js';
+import { state } from './state.js';
+import { readStored, writeStored } from './storage.js';
+import { announce } from './workspace.js';
+
+const FILTER_MAX = 60;
+
+// The feature's own state: the fleet, the servers the user added (stored), the last markup of each
+// card part (to redraw only what changed), the ids given to cards, and the levels last announced.
+export const connected = {
+  fleet: { servers: new Map(), units: new Map() },
+  stored: [],
+  filter: '',
+  host: null,
+  parts: new WeakMap(),
+  ids: new Map(),
+  levels: new Map(),
+};
+
+function hostInvoke(command, args) {
+  return connected.host.invoke(command, args);
+}
+
+// --- Start and the host ----------------------------------------------------------------------
+
+// Off the first screen's path: the stored servers and this computer's are added, then the events
+// are read for as long as the page lives.
+export async function startConnected() {
+  const host = window.saiHost;
+  if (!host || typeof host.invoke !== 'function') {
+    $('#nut-no-host').hidden = false;
+    renderConnected();
+    return;
+  }
+  connected.host = host;
+  connected.stored = parseStoredServers(readStored(SERVERS_STORAGE_KEY));
+  tellHostLanguage(state.lang);
+  const addresses = connected.stored.includes(LOCAL_SERVER) ? connected.stored : [LOCAL_SERVER, ...connected.stored];
+  await Promise.all(addresses.map((a) => addServer(a, a === LOCAL_SERVER && !connected.stored.includes(LOCAL_SERVER))));
+  renderConnected();
+  readEvents();
+}
+
+// The host speaks the flags and the command-line check in the window's language.
+export function tellHostLanguage(lang) {
+  if (connected.host) hostInvoke('plugin:nut|set_language', { lang }).catch(() => {});
+}
+
+// A server the host accepted, in the fleet; `quiet` for this computer's, tried without being asked.
+async function addServer(address, quiet) {
+  let reply;
+  try {
+    reply = await hostInvoke('plugin:nut|add_server', { address });
+  } catch {
+    return null;
+  }
+  const key = reply && typeof reply.server === 'string' ? reply.server : null;
+  if (key && !connected.fleet.servers.has(key)) {
+    connected.fleet.servers.set(key, { key, state: 'connecting', quiet, unitCount: 0, reason: '', detail: '' });
+  }
+  return key;
+}
+
+async function readEvents() {
+  for (;;) {
+    let batch;
+    try {
+      batch = await hostInvoke('plugin:nut|events');
+    } catch {
+      return;
+    }
+    if (Array.isArray(batch) && batch.length) applyBatch(batch);
+  }
+}
+
+function applyBatch(batch) {
+  const changed = new Set();
+  let servers = false;
+  for (const event of batch) {
+    for (const key of applyEvent(connected.fleet, event)) changed.add(key);
+    if (event && event.type === 'nut.server') servers = true;
+  }
+  announceLevelChanges(changed);
+  if (state.section !== 'conectados') return;
+  if (servers) renderServers();
+  updateUnits(changed);
+}
+
+// A unit whose worst level changes after its first reading is said once, with the new level.
+function announceLevelChanges(keys) {
+  const said = [];
+  for (const key of keys) {
+    const unit = connected.fleet.units.get(key);
+    const level = unit ? unitLevel(unit) : null;
+    const before = connected.levels.get(key);
+    connected.levels.set(key, level);
+    if (unit && level !== null && before !== undefined && before !== level) said.push(unit.name + ': ' + sevOf(level).label);
+  }
+  if (said.length) announce(t('nut.view.level_changed') + ' ' + said.join('; '));
+}
+
+// --- Servers ---------------------------------------------------------------------------------
+
+function storeServers() {
+  writeStored(SERVERS_STORAGE_KEY, JSON.stringify(connected.stored));
+}
+
+function addressError(key) {
+  if (key === '') return 'nut.view.address_empty';
+  if (key === null) return 'nut.view.address_bad';
+  if (connected.stored.includes(key) || (connected.fleet.servers.has(key) && !connected.fleet.servers.get(key).quiet))
+    return 'nut.view.address_dup';
+  if (connected.stored.length >= MAX_SERVERS) return 'nut.view.address_full';
+  return null;
+}
+
+async function onAddServer(ev) {
+  ev.preventDefault();
+  const input = $('#nut-address');
+  const text = input.value.trim();
+  const key = text === '' ? '' : normaliseAddress(text);
+  const problem = connected.host ? addressError(key) : 'nut.view.no_host';
+  const error = $('#nut-address-error');
+  if (problem === null) {
+    const added = await addServer(key, false);
+    if (added !== null) {
+      const server = connected.fleet.servers.get(added);
+      server.quiet = false;
+      connected.stored.push(added);
+      storeServers();
+      input.value = '';
+      error.hidden = true;
+      input.removeAttribute('aria-invalid');
+      renderServers();
+      announce(t('nut.view.added') + ' ' + added);
+      return;
+    }
+  }
+  error.textContent = t(problem || 'nut.view.address_bad');
+  error.hidden = false;
+  input.setAttribute('aria-invalid', 'true');
+  input.focus();
+}
+
+async function removeServer(key) {
+  try {
+    await hostInvoke('plugin:nut|remove_server', { server: key });
+  } catch {
+    // The host forgets nothing it was not given; the page forgets the server either way.
+  }
+  connected.fleet.servers.delete(key);
+  connected.stored = connected.stored.filter((s) => s !== key);
+  storeServers();
+  const gone = [];
+  for (const [unitKey, unit] of connected.fleet.units) {
+    if (unit.server === key) {
+      connected.fleet.units.delete(unitKey);
+      gone.push(unitKey);
+    }
+  }
+  renderServers();
+  updateUnits(new Set(gone));
+  announce(t('nut.view.removed') + ' ' + key);
+  $('#nut-address').focus();
+}
+
+function serverState(server) {
+  if (server.state === 'ok')
+    return html`<span class="nut-server-ok">${server.unitCount} ${tPlural('nut.view.units', server.unitCount)}</span>`;
+  if (server.state === 'failed') {
+    return html`<span class="nut-server-failed">${t('nut.reason.' + server.reason)}${server.detail && html` <code>${server.detail}</code>`}. ${t('nut.reason.retry')}</span>`;
+  }
+  return html`<span class="nut-server-wait">${t('nut.view.connecting')}</span>`;
+}
+
+function renderServers() {
+  const shown = [...connected.fleet.servers.values()].filter((s) => !(s.quiet && s.state !== 'ok'));
+  const items = shown.map(
+    (s) =>
+      html`<li class="nut-server nut-server-${s.state}"><span class="nut-server-name">${s.key}</span> ${serverState(s)} <button type="button" class="btn btn-ghost nut-remove" data-server="${s.key}" aria-label="${t('nut.view.remove_server') + ' ' + s.key}">${t('nut.view.remove')}</button></li>`,
+  );
+  setMarkup($('#nut-server-list'), items);
+  const local = connected.fleet.servers.get(LOCAL_SERVER);
+  const noLocal = connected.host !== null && local !== undefined && local.quiet && local.state === 'failed' && shown.length === 0;
+  const notice = $('#nut-local');
+  if (noLocal) {
+    setMarkup(
+      notice,
+      html`<p>${t('nut.view.no_local')}</p><button type="button" class="btn btn-ghost nut-help-link" data-help-topic="help-nut">${t('nut.view.how_to')}</button>`,
+    );
+  }
+  notice.hidden = !noLocal;
+}
+
+// --- Units -----------------------------------------------------------------------------------
+
+function cardId(key) {
+  if (!connected.ids.has(key)) connected.ids.set(key, 'nut-unit-' + (connected.ids.size + 1));
+  return connected.ids.get(key);
+}
+
+function flagWords(read) {
+  return read.flags.map((f) => (t('nut.flag.' + f) === 'nut.flag.' + f ? f : t('nut.flag.' + f)));
+}
+
+// A matched row's title in the chosen language, from the knowledge base by its reference; the
+// host's own title when the row is not found (the checker sees to it that it always is).
+function rowTitle(modelRef, row) {
+  const target = rowTarget(row.ref);
+  const model = modelRef ? modelByRef(modelRef) : null;
+  const fam = model ? familyOf(model) : null;
+  const found = fam && target ? findRow(fam[row.ref.slice(0, row.ref.indexOf('/'))], target.key) : null;
+  if (!found) return String(row.title || row.ref);
+  const title = tField(found, 'titulo');
+  return found.cod !== undefined ? found.cod + ' — ' + title : title;
+}
+
+function unitWords(unit) {
+  if (!unit.read) return [];
+  return [...flagWords(unit.read), ...unit.read.diagnoses.map((d) => rowTitle(unit.read.model, d))];
+}
+
+function headPart(unit) {
+  const level = unitLevel(unit);
+  const badge = !unit.read
+    ? html`<span class="pill nut-pill-wait">${t('nut.view.not_read')}</span>`
+    : level === null
+      ? html`<span class="pill nut-pill-wait">${t('nut.model_unknown')}</span>`
+      : severityPill(level);
+  return html`<h3 class="nut-unit-name" id="${cardId(unit.key)}-name">${unit.name}<span class="nut-unit-server">@${unit.server}</span></h3>${badge}${
+    unit.stale && html`<span class="pill nut-pill-stale">${t('nut.view.stale')}</span>`
+  }`;
+}
+
+function identity(read) {
+  const model = read.model
+    ? html`${read.model}${modelByRef(read.model) && html` <span class="nut-sub">${tField(modelByRef(read.model), 'nombre')}</span>`}${
+        read.modelChosen && html` <span class="nut-sub">(${t('nut.view.chosen')})</span>`
+      }`
+    : html`<span class="nut-sub">${t('nut.model_unknown')}</span>`;
+  const reported =
+    read.reportedModel && read.reportedModel !== read.model
+      ? html` <span class="nut-sub">(${t('nut.view.reported')} “${read.reportedModel}”)</span>`
+      : '';
+  return html`<dl class="nut-ident">${read.mfr && html`<div><dt>${t('nut.view.manufacturer')}</dt><dd>${read.mfr}</dd></div>`}<div class="nut-ident-model"><dt>${t('nut.view.model')}</dt><dd>${model}${reported}</dd></div>${
+    read.serial && html`<div><dt>${t('nut.view.serial')}</dt><dd>${read.serial}</dd></div>`
+  }</dl>`;
+}
+
+function readingsList(read) {
+  const items = [];
+  for (const r of READINGS) {
+    const value = readingValue(r, read.readings[r.name]);
+    if (value !== null) items.push(html`<div><dt>${t(r.label)}</dt><dd>${formatMeasure(value, r.digits)} ${r.unit}</dd></div>`);
+  }
+  return items.length ? html`<h4>${t('nut.view.readings')}</h4><dl class="nut-readings">${items}</dl>` : '';
+}
+
+function statePart(unit) {
+  const read = unit.read;
+  if (!read) return html`<p class="nut-desc">${unit.description}</p>`;
+  const words = flagWords(read);
+  return html`<p class="nut-desc">${unit.description}</p>${identity(read)}<p class="nut-status"><strong>${t('nut.view.status')}:</strong> ${words.length ? words.join(', ') : t('nut.none')}</p>${
+    read.alarm && html`<p class="nut-alarm"><strong>${t('nut.view.alarm')}:</strong> ${read.alarm}</p>`
+  }${readingsList(read)}<p class="nut-time">${t('nut.view.read_at')}: ${read.at ? formatClock(new Date(read.at)) : '—'}${
+    unit.stale && html` · ${t('nut.view.stale_note')}`
+  }</p>`;
+}
+
+function diagnosesPart(unit) {
+  const read = unit.read;
+  if (!read || read.model === null) return '';
+  const rows = read.diagnoses.map((d) => {
+    const target = rowTarget(d.ref);
+    const title = rowTitle(read.model, d);
+    const open = target
+      ? html`<button type="button" class="nut-open" data-model="${read.model}" data-type="${target.type}" data-key="${target.key}">${title}</button>`
+      : html`<span>${title}</span>`;
+    return html`<li>${open} ${severityPill(d.severity)}${d.service && html` <span class="nut-service">${t('res.svc_required_h')}</span>`} <span class="nut-because">(${t('nut.view.because')} ${d.because})</span></li>`;
+  });
+  const none = read.notDiagnosed.map((s) => html`<li class="nut-undiagnosed">${s}: ${t('nut.view.not_diagnosed')}</li>`);
+  const body =
+    rows.length || none.length
+      ? html`<ul class="nut-diagnoses">${rows}${none}</ul>`
+      : html`<p class="nut-fine">${t('nut.view.no_diagnoses')}</p>`;
+  return html`<h4>${t('nut.view.diagnoses')}</h4>${body}`;
+}
+
+function modelOptions() {
+  const groups = new Map();
+  for (const m of modelsMatching('', '')) {
+    if (!groups.has(m.tec)) groups.set(m.tec, []);
+    groups.get(m.tec).push(m);
+  }
+  return [...groups].map(
+    ([tec, list]) =>
+      html`<optgroup label="${techName(tec).toUpperCase()}">${list.map((m) => html`<option value="${m.ref}">${m.ref} — ${tField(m, 'nombre')}</option>`)}</optgroup>`,
+  );
+}
+
+// The model choice: offered when the reported model is not recognised, and undone when it was the
+// user's. The list is drawn only when needed: it is the whole catalogue.
+function modelPart(unit) {
+  const read = unit.read;
+  if (!read) return '';
+  const id = cardId(unit.key);
+  if (read.model === null) {
+    return html`<div class="nut-choose"><p>${t('nut.view.unknown_model')}</p><label for="${id}-model">${t('nut.view.choose_model')}</label><select id="${id}-model" class="nut-model-select">${modelOptions()}</select> <button type="button" class="btn btn-primary nut-model-keep" data-unit="${unit.key}">${t('nut.view.keep_model')}</button></div>`;
+  }
+  if (read.modelChosen)
+    return html`<button type="button" class="btn btn-ghost nut-model-forget" data-unit="${unit.key}">${t('nut.view.forget_model')}</button>`;
+  return '';
+}
+
+const PARTS = [
+  ['head', headPart],
+  ['state', statePart],
+  ['diagnoses', diagnosesPart],
+  ['model', modelPart],
+];
+
+function newCard(unit) {
+  const li = document.createElement('li');
+  li.className = 'nut-unit';
+  li.dataset.unit = unit.key;
+  const article = document.createElement('article');
+  article.setAttribute('aria-labelledby', cardId(unit.key) + '-name');
+  for (const [name] of PARTS) {
+    const part = document.createElement(name === 'head' ? 'header' : 'div');
+    part.className = 'nut-part-' + name;
+    article.append(part);
+  }
+  li.append(article);
+  return li;
+}
+
+// Redraws the parts of a card whose markup changed; the focus inside a redrawn part goes back to
+// the control that stands where it stood.
+function drawCard(li, unit) {
+  const level = unitLevel(unit);
+  li.className = 'nut-unit' + (level ? ' nut-' + sevOf(level).cls : '') + (unit.stale ? ' nut-stale' : '');
+  const article = li.firstElementChild;
+  PARTS.forEach(([, draw], i) => {
+    const part = article.children[i];
+    const markup = draw(unit);
+    const text = String(markup && markup.text !== undefined ? markup.text : markup);
+    if (connected.parts.get(part) === text) return;
+    connected.parts.set(part, text);
+    const focused = part.contains(document.activeElement) ? focusSignature(document.activeElement) : null;
+    setMarkup(part, markup);
+    if (focused) refocus(part, focused);
+  });
+}
+
+function focusSignature(el) {
+  return { cls: el.className, key: el.dataset.key || el.dataset.unit || '' };
+}
+
+function refocus(part, { cls, key }) {
+  const again = [...part.querySelectorAll('button, select, a, input')].find(
+    (e) => e.className === cls && (e.dataset.key || e.dataset.unit || '') === key,
+  );
+  if (again) again.focus({ preventScroll: true });
+}
+
+function cardOf(key) {
+  return document.querySelector('#nut-units > li[data-unit="' + CSS.escape(key) + '"]');
+}
+
+// Cards drawn or removed for the keys given, then the list put in order: worst first, the filter
+// applied. The focused card, or else the first card in view, stays where it is on screen.
+function updateUnits(keys) {
+  const list = $('#nut-units');
+  const place = screenPlace(list);
+  for (const key of keys) {
+    const unit = connected.fleet.units.get(key);
+    let li = cardOf(key);
+    if (!unit) {
+      if (li) li.remove();
+      continue;
+    }
+    if (!li) {
+      li = newCard(unit);
+      list.append(li);
+    }
+    drawCard(li, unit);
+  }
+  orderCards(place);
+}
+
+function anchorCard(list) {
+  const focused = document.activeElement && document.activeElement.closest && document.activeElement.closest('#nut-units > li');
+  if (focused) return focused;
+  for (const li of list.children) {
+    if (!li.hidden && li.getBoundingClientRect().bottom > 0) return li;
+  }
+  return null;
+}
+
+// Where the focused card (or the first in view) stands, to keep it there through a redraw.
+function screenPlace(list) {
+  const anchor = anchorCard(list);
+  const focused = anchor && anchor.contains(document.activeElement) ? document.activeElement : null;
+  if (!anchor) return null;
+  return { focused, focusedTop: focused && focused.getBoundingClientRect().top, anchor, top: anchor.getBoundingClientRect().top };
+}
+
+function orderCards(place) {
+  const list = $('#nut-units');
+  const units = sortedUnits(connected.fleet.units.values(), state.lang);
+  const active = document.activeElement;
+  let shown = 0;
+  units.forEach((unit, i) => {
+    const li = cardOf(unit.key);
+    if (!li) return;
+    li.hidden = !unitMatches(unit, connected.filter, unitWords(unit));
+    if (!li.hidden) shown++;
+    if (list.children[i] !== li) list.insertBefore(li, list.children[i] || null);
+  });
+  if (active && active !== document.activeElement && active.isConnected) active.focus({ preventScroll: true });
+  // The focused control when it was kept, else its card (a redrawn part put a new one in its place).
+  if (place && place.anchor.isConnected) {
+    const kept = place.focused && place.focused.isConnected;
+    const moved = kept
+      ? place.focused.getBoundingClientRect().top - place.focusedTop
+      : place.anchor.getBoundingClientRect().top - place.top;
+    if (moved !== 0) window.scrollBy(0, moved);
+  }
+  drawCount(units.length, shown);
+}
+
+function drawCount(total, shown) {
+  $('#nut-count').textContent = total ? '(' + (shown === total ? total : shown + ' / ' + total) + ')' : '';
+  const empty = $('#nut-empty');
+  empty.textContent = total === 0 ? t('nut.view.none_yet') : shown === 0 ? t('nut.view.none_match') : '';
+  empty.hidden = empty.textContent === '';
+}
+
+// The whole view in the current language.
+export function renderConnected() {
+  renderServers();
+  const list = $('#nut-units');
+  for (const li of [...list.children]) {
+    if (!connected.fleet.units.has(li.dataset.unit)) li.remove();
+  }
+  updateUnits(new Set(connected.fleet.units.keys()));
+}
+
+// --- Handlers ----------------------------------------------------------------------------------
+
+function onFilterInput(ev) {
+  connected.filter = ev.target.value.slice(0, FILTER_MAX);
+  orderCards(null);
+  const n = [...$('#nut-units').children].filter((li) => !li.hidden).length;
+  announce(n + ' ' + tPlural('nut.view.units', n) + ' ' + t('nut.view.shown'));
+}
+
+async function chooseUnitModel(unitKey, model) {
+  const unit = connected.fleet.units.get(unitKey);
+  if (!unit || !connected.host) return;
+  let reply;
+  try {
+    reply = await hostInvoke('plugin:nut|set_model', { server: unit.server, unit: unit.name, model });
+  } catch {
+    return;
+  }
+  if (model !== null) announce(t(reply && reply.kept ? 'nut.view.model_kept' : 'nut.view.model_not_kept') + ' ' + unit.name + ': ' + model);
+}
+
+function onUnitsClick(ev) {
+  const keep = ev.target.closest('.nut-model-keep');
+  if (keep) {
+    const select = keep.parentElement.querySelector('select');
+    if (select && select.value) chooseUnitModel(keep.dataset.unit, select.value);
+    return;
+  }
+  const forget = ev.target.closest('.nut-model-forget');
+  if (forget) chooseUnitModel(forget.dataset.unit, null);
+}
+
+function onServersClick(ev) {
+  const remove = ev.target.closest('.nut-remove');
+  if (remove) removeServer(remove.dataset.server);
+}
+
+export function bindConnected() {
+  $('#nut-add').addEventListener('submit', onAddServer);
+  $('#nut-filter').addEventListener('input', onFilterInput);
+  $('#nut-units').addEventListener('click', onUnitsClick);
+  $('#nut-server-list').addEventListener('click', onServersClick);
+}

@@ -1,0 +1,276 @@
+// Connected units in the page, against a stand-in for the host's nut plug-in that answers as the
+// host does: servers added by address, events handed over when the test pushes them. The real
+// host and a real NUT server are exercised by the engine suite.
+const { test, describe, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { createHarness } = require('./harness');
+
+const SERVERS_KEY = 'orvane-sai-nut-servers';
+const SITE = 'site.example:3493';
+
+// Runs in the page before its scripts: window.saiHost with the nut plug-in's operations, and
+// window.nutTest to push events and read the calls made.
+function standInHost() {
+  const calls = [];
+  const waiting = [];
+  let queue = [];
+  const flush = () => {
+    if (waiting.length && queue.length) {
+      const batch = queue;
+      queue = [];
+      waiting.shift()(batch);
+    }
+  };
+  window.nutTest = {
+    calls,
+    push(events) {
+      queue.push(...events);
+      flush();
+    },
+    reading: () => waiting.length > 0,
+  };
+  window.saiHost = {
+    invoke(cmd, args) {
+      calls.push([cmd, args]);
+      if (cmd === 'plugin:nut|add_server') {
+        const a = String(args.address);
+        return Promise.resolve({ server: /:\d+$/.test(a) ? a : a + ':3493' });
+      }
+      if (cmd === 'plugin:nut|events') {
+        return new Promise((resolve) => {
+          waiting.push(resolve);
+          flush();
+        });
+      }
+      if (cmd === 'plugin:nut|set_model') return Promise.resolve({ model: args.model, kept: true });
+      return Promise.resolve({});
+    },
+  };
+}
+
+function unitEvent(unit, fields) {
+  return {
+    type: 'nut.unit',
+    server: SITE,
+    unit,
+    description: '',
+    stale: false,
+    read_at: Date.UTC(2026, 11, 17, 9, 30),
+    reported_model: fields.model || '',
+    model: null,
+    model_chosen: false,
+    flags: [],
+    alarm: '',
+    readings: {},
+    diagnoses: [],
+    not_diagnosed: [],
+    worst: 'OK',
+    ...fields,
+  };
+}
+
+const OVERLOADED = unitEvent('sala-tri', {
+  description: 'Three-phase rack',
+  model: 'OV-VF3113-20K-V.10',
+  flags: ['OL', 'OVER'],
+  readings: { 'ups.load': '128', 'input.voltage': '231.4', 'battery.runtime': '1260', 'ups.mfr': 'Orvane' },
+  diagnoses: [{ ref: 'codigos_alerta/09', title: 'Sobrecarga en la salida', severity: 'WARN', service: false, because: 'OVER' }],
+  worst: 'WARN',
+});
+const LOW_BATTERY = unitEvent('oficina', {
+  model: 'OV-VF-2K-LCD-V.10',
+  flags: ['OB', 'DISCHRG', 'LB'],
+  diagnoses: [{ ref: 'codigos_alerta/BL', title: 'Batería baja', severity: 'GRAVE', service: false, because: 'LB' }],
+  worst: 'GRAVE',
+});
+const NORMAL = unitEvent('recepcion', { model: 'OV-MRV-850LCD', flags: ['OL', 'CHRG'] });
+const MYSTERY = unitEvent('almacen', { reported_model: 'Mystery 3000', model: null, flags: ['OL'] });
+
+const SITE_UNITS = {
+  type: 'nut.server',
+  server: SITE,
+  ok: true,
+  units: ['sala-tri', 'oficina', 'recepcion', 'almacen'].map((name) => ({ name, description: '' })),
+};
+const LOCAL_DOWN = { type: 'nut.server', server: 'localhost:3493', ok: false, reason: 'unreachable', detail: 'connection refused' };
+
+async function openConnected(h, lang, storedServers) {
+  const page = await h.open({ lang, init: standInHost });
+  if (storedServers) {
+    await page.evaluate(([k, v]) => localStorage.setItem(k, v), [SERVERS_KEY, storedServers]);
+    await page.reload();
+  }
+  await page.click('#section-tab-conectados');
+  await page.waitForFunction(() => window.nutTest.reading());
+  return page;
+}
+
+function cardNames(page) {
+  return page.$$eval('#nut-units > li:not([hidden]) .nut-unit-name', (hs) => hs.map((h) => h.firstChild.textContent));
+}
+
+describe('connected units', () => {
+  let h;
+  before(async () => {
+    h = await createHarness({ inspect: true });
+  });
+  after(() => h.close());
+
+  test('no server on this computer: said in each language, with the way to the help on setting one up', async () => {
+    const expected = {
+      es: ['Equipos conectados', 'No hay ningún servidor NUT funcionando en este ordenador'],
+      en: ['Connected units', 'No NUT server runs on this computer'],
+      pt: ['Equipamentos ligados', 'Não há nenhum servidor NUT a funcionar neste computador'],
+    };
+    for (const [lang, [tab, notice]] of Object.entries(expected)) {
+      const page = await openConnected(h, lang);
+      assert.equal((await page.textContent('#section-tab-conectados')).trim(), tab);
+      const added = await page.evaluate(() =>
+        window.nutTest.calls.filter(([c]) => c === 'plugin:nut|add_server').map(([, a]) => a.address),
+      );
+      assert.deepEqual(added, ['localhost:3493'], 'this computer is tried without being asked');
+      await page.evaluate((e) => window.nutTest.push([e]), LOCAL_DOWN);
+      await page.waitForSelector('#nut-local:not([hidden])');
+      assert.ok((await page.textContent('#nut-local')).includes(notice), lang);
+      assert.equal(await page.locator('#nut-server-list li').count(), 0, 'the quiet try is not listed as a failing server');
+      await page.click('#nut-local .nut-help-link');
+      await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'help-nut');
+      assert.ok((await page.textContent('#help-nut')).length > 10);
+      assert.ok((await page.textContent('#help-content-howto')).includes('nut-server'));
+      assert.deepEqual(page.pageErrors, []);
+    }
+  });
+
+  test('servers are added by keyboard, checked, kept across starts and removed; a stored list that is not one is dropped', async () => {
+    const page = await openConnected(h, 'en');
+    await page.focus('#nut-address');
+    for (const [typed, message] of [
+      ['', "Type the server's address."],
+      ['<img src=x onerror=alert(1)>', 'That is not a valid address'],
+      ['host:70000', 'That is not a valid address'],
+    ]) {
+      await page.fill('#nut-address', typed);
+      await page.keyboard.press('Enter');
+      assert.ok((await page.textContent('#nut-address-error')).includes(message), typed);
+      assert.equal(await page.getAttribute('#nut-address', 'aria-invalid'), 'true');
+    }
+    await page.fill('#nut-address', ' Site.Example ');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#nut-server-list li');
+    assert.equal(await page.isHidden('#nut-address-error'), true);
+    assert.equal((await page.textContent('#nut-server-list .nut-server-name')).trim(), SITE);
+    assert.deepEqual(JSON.parse(await page.evaluate((k) => localStorage.getItem(k), SERVERS_KEY)), [SITE]);
+    await page.fill('#nut-address', 'site.example:3493');
+    await page.keyboard.press('Enter');
+    assert.ok((await page.textContent('#nut-address-error')).includes('already in the list'));
+
+    const again = await openConnected(h, 'en', JSON.stringify([SITE, 42, '<b>x</b>', 'other.example:4000']));
+    const added = await again.evaluate(() => window.nutTest.calls.filter(([c]) => c === 'plugin:nut|add_server').map(([, a]) => a.address));
+    assert.deepEqual(added.sort(), ['localhost:3493', 'other.example:4000', SITE].sort());
+    await again.click(`#nut-server-list .nut-remove[data-server="${SITE}"]`);
+    await again.waitForFunction((s) => !document.querySelector(`.nut-remove[data-server="${s}"]`), SITE);
+    assert.deepEqual(JSON.parse(await again.evaluate((k) => localStorage.getItem(k), SERVERS_KEY)), ['other.example:4000']);
+    assert.equal(await again.evaluate(() => document.activeElement.id), 'nut-address');
+    assert.deepEqual([...page.pageErrors, ...again.pageErrors], []);
+  });
+
+  test('the fleet: worst first, readings in the locale, flags and diagnoses in words, and a diagnosis opened from its card', async () => {
+    const page = await openConnected(h, 'es', JSON.stringify([SITE]));
+    await page.evaluate((events) => window.nutTest.push(events), [SITE_UNITS, NORMAL, OVERLOADED, LOW_BATTERY, MYSTERY]);
+    await page.waitForFunction(() => document.querySelectorAll('#nut-units .nut-part-state dl').length >= 3);
+    assert.deepEqual(await cardNames(page), ['oficina', 'sala-tri', 'recepcion', 'almacen']);
+    const tri = page.locator('#nut-units > li[data-unit="site.example:3493/sala-tri"]');
+    const text = await tri.textContent();
+    for (const words of ['en red, sobrecarga', '231,4 V', '128 %', '21 min', 'Orvane', '09 — ', 'Advertencia']) {
+      assert.ok(text.includes(words), `${words} in: ${text}`);
+    }
+    assert.equal(await tri.getAttribute('class'), 'nut-unit nut-warn');
+    const mystery = page.locator('#nut-units > li[data-unit="site.example:3493/almacen"]');
+    assert.ok((await mystery.textContent()).includes('Mystery 3000'));
+    assert.equal(await mystery.locator('select.nut-model-select').count(), 1);
+
+    // A language switch redraws the view at once.
+    await page.click('.lang-btn[data-lang="en"]');
+    await page.waitForFunction(() => document.querySelector('#nut-units').textContent.includes('on mains, overload'));
+    assert.ok((await tri.textContent()).includes('231.4 V'));
+    const told = await page.evaluate(() => window.nutTest.calls.filter(([c]) => c === 'plugin:nut|set_language').map(([, a]) => a.lang));
+    assert.deepEqual(told, ['es', 'en']);
+
+    await tri.locator('.nut-open').focus();
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.pageInternals.state.lastResult !== null);
+    const shown = await page.evaluate(() => [
+      window.pageInternals.state.section,
+      window.pageInternals.state.model.ref,
+      window.pageInternals.state.value,
+    ]);
+    assert.deepEqual(shown, ['diagnostico', 'OV-VF3113-20K-V.10', '09']);
+    assert.deepEqual(page.pageErrors, []);
+  });
+
+  test('live updates keep the focus and the place on screen, say a change of level, filter and mark stale units', async () => {
+    const page = await h.open({ lang: 'en', init: standInHost, height: 600 });
+    await page.evaluate(([k, v]) => localStorage.setItem(k, v), [SERVERS_KEY, JSON.stringify([SITE])]);
+    await page.reload();
+    await page.click('#section-tab-conectados');
+    await page.waitForFunction(() => window.nutTest.reading());
+    await page.evaluate((events) => window.nutTest.push(events), [SITE_UNITS, NORMAL, OVERLOADED, LOW_BATTERY, MYSTERY]);
+    await page.waitForFunction(() => document.querySelectorAll('#nut-units .nut-open').length === 2);
+    const select = page.locator('#nut-units select.nut-model-select');
+    await select.scrollIntoViewIfNeeded();
+    await select.focus();
+    const before = await select.evaluate((s) => s.getBoundingClientRect().top);
+
+    // The normal unit turns critical and moves to the top; the focused control stays put on screen.
+    const critical = {
+      ...NORMAL,
+      flags: ['OB', 'LB'],
+      diagnoses: [{ ref: 'codigos_alerta/BL', title: 'x', severity: 'CRITICO', service: true, because: 'LB' }],
+      worst: 'CRITICO',
+    };
+    await page.evaluate((events) => window.nutTest.push(events), [critical, { ...OVERLOADED, readings: { 'ups.load': '131' } }]);
+    await page.waitForFunction(() => document.querySelector('#nut-units > li .nut-unit-name').firstChild.textContent === 'recepcion');
+    assert.deepEqual(await cardNames(page), ['recepcion', 'oficina', 'sala-tri', 'almacen']);
+    assert.equal(await page.evaluate(() => document.activeElement.classList.contains('nut-model-select')), true);
+    assert.equal(await select.evaluate((s) => s.getBoundingClientRect().top), before);
+    assert.ok((await page.textContent('#announcer')).includes('recepcion: Critical'));
+
+    await page.fill('#nut-filter', 'low battery');
+    await page.waitForFunction(() => document.querySelectorAll('#nut-units > li:not([hidden])').length === 2);
+    assert.deepEqual(await cardNames(page), ['recepcion', 'oficina']);
+    assert.equal((await page.textContent('#nut-count')).trim(), '(2 / 4)');
+    await page.fill('#nut-filter', 'zzz');
+    await page.waitForFunction(() => document.getElementById('nut-empty').textContent === 'No unit matches the filter.');
+    await page.fill('#nut-filter', '');
+
+    await page.evaluate((e) => window.nutTest.push([e]), { type: 'nut.unit', server: SITE, unit: 'sala-tri', stale: true });
+    await page.waitForSelector('#nut-units > li.nut-stale');
+    assert.ok((await page.textContent('#nut-units > li.nut-stale')).includes('Stale'));
+    assert.ok((await page.textContent('#nut-units > li.nut-stale')).includes('131 %'), 'the last reading stays, marked');
+    assert.deepEqual(page.pageErrors, []);
+  });
+
+  test('a model not recognised is picked once from the model list and sent for that unit', async () => {
+    const page = await openConnected(h, 'pt', JSON.stringify([SITE]));
+    await page.evaluate((events) => window.nutTest.push(events), [SITE_UNITS, MYSTERY]);
+    const card = page.locator('#nut-units > li[data-unit="site.example:3493/almacen"]');
+    await card.locator('select').selectOption('OV-MRV-850LCD');
+    await card.locator('.nut-model-keep').click();
+    await page.waitForFunction(() => window.nutTest.calls.some(([c]) => c === 'plugin:nut|set_model'));
+    const sent = await page.evaluate(() => window.nutTest.calls.find(([c]) => c === 'plugin:nut|set_model')[1]);
+    assert.deepEqual(sent, { server: SITE, unit: 'almacen', model: 'OV-MRV-850LCD' });
+    await page.evaluate((e) => window.nutTest.push([e]), { ...MYSTERY, model: 'OV-MRV-850LCD', model_chosen: true });
+    await card.locator('.nut-model-forget').waitFor();
+    assert.ok((await card.textContent()).includes('escolhido por si'));
+    assert.ok((await card.textContent()).includes('Mystery 3000'), 'what the unit reported is still shown');
+    assert.deepEqual(page.pageErrors, []);
+  });
+
+  test('without the desktop host the view says it cannot connect', async () => {
+    const page = await h.open({ lang: 'en' });
+    await page.click('#section-tab-conectados');
+    await page.waitForSelector('#nut-no-host:not([hidden])');
+    assert.ok((await page.textContent('#nut-no-host')).includes('needs the desktop application'));
+    assert.deepEqual(page.pageErrors, []);
+  });
+});
