@@ -140,7 +140,7 @@ test('what a technician types finds what it means: prefixed codes, ratings, tech
   assert.ok(search('E14').every((r) => r[1] === 'error' && r[2] === '14'));
 });
 
-test('the match ranks first; the chosen model\'s family only breaks ties', () => {
+test("the match ranks first; the chosen model's family only breaks ties", () => {
   // With a three-phase model chosen, whose family has no OL alert, the OL alerts still lead.
   const ol = search('OL', 'OV-VF33-30K-V.10');
   assert.deepEqual(
