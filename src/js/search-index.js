@@ -1,6 +1,7 @@
 // The whole-range search's index and ranking: every diagnosable row of every family, found by what
-// the technician sees or hears (a code, a light or beep pattern, words of a symptom). Pure: the
-// knowledge base, the language and the tables are arguments, so it runs under Node as well.
+// the technician sees or hears (a code, a light or beep pattern, words of a symptom), and every
+// model, found by what is written on it or said of it (reference, rating, technology, family).
+// Pure: the knowledge base, the language and the tables are arguments, so it runs under Node too.
 import { fieldIn, fieldListIn, hasOwn, isPresent, rowKey } from './fields.js';
 import { LANGS } from './locales.js';
 
@@ -25,11 +26,14 @@ function foldText(text) {
 
 // A number and the unit after it are one word ("30 kVA" is "30kva"), in the texts and the query
 // alike, so that a rating is found as one and "10 kVA" is not matched by a "10" in a reference.
+// A decimal point or comma before a unit becomes a "p", which no split cuts: "1,5 kVA" is "1p5kva".
 const NUMBER_UNIT = /(\d)\s+(kva|va|kw|w|ah|v)(?![a-z0-9])/g;
+const DECIMAL_UNIT = /(\d)[.,](\d+(?:kva|va|kw|w|ah|v))(?![a-z0-9])/g;
 
 function wordsOf(text) {
   return foldText(text)
     .replace(NUMBER_UNIT, '$1$2')
+    .replace(DECIMAL_UNIT, '$1p$2')
     .split(/[^a-z0-9]+/)
     .filter(Boolean);
 }
@@ -43,7 +47,8 @@ const TECH_WORDS = {
   'ONLINE-TRI': 'trifasico trifasica',
 };
 
-// How a rating is written: the name gives "30000VA / 30000W"; "30 kVA" and "30 kW" are added.
+// How a rating is written: the name gives "30000VA / 30000W"; "30 kVA" and "30 kW" (and
+// "1,5 kVA" for 1500 VA) are added.
 function ratingWords(model) {
   const words = [];
   for (const [value, unit] of [
@@ -52,7 +57,7 @@ function ratingWords(model) {
   ]) {
     if (!Number.isInteger(value) || value <= 0) continue;
     words.push(value + unit);
-    if (value % 1000 === 0) words.push(value / 1000 + 'k' + unit);
+    if (value % 100 === 0) words.push(String(value / 1000).replace('.', 'p') + 'k' + unit);
   }
   return words;
 }
@@ -78,8 +83,8 @@ function addPostings(vocab, words, id, field) {
   }
 }
 
-// The words that find a model: its reference, name and rating as its title, and its technology
-// in every language and its family's name beside them.
+// The words that find a model: as its title its reference, name, rating and technology (in every
+// language, since the technicians' words for it cross languages); beside them its family's name.
 function modelWords(data, lang, model, famId) {
   const tech = hasOwn(data.tecnologias, model.tec) ? data.tecnologias[model.tec] : null;
   const techTexts = tech ? LANGS.flatMap((l) => [fieldIn(l, tech, 'nombre'), fieldIn(l, tech, 'desc')]) : [];
@@ -142,25 +147,31 @@ function withinOneEdit(a, b) {
 // say it is an error code, the rest is the code that the knowledge base keeps.
 const PREFIXED_CODE = /^(?:e|f|er|err)(\d[0-9a-z]?)$/;
 
-// A query word finds the words it begins (typing is still going on) and, from five letters, the
-// words it begins with one typo. A word with digits is a number, a code or a rating: a one-digit
-// change is another one, so it forgives no typo, and a number ends where a digit would follow
-// ("30" finds "30" and "30kva", never "300w").
-function wordMatches(q, word) {
-  if (/\d/.test(q)) return word.startsWith(q) && !(/\d$/.test(q) && /\d/.test(word.charAt(q.length)));
-  if (word.startsWith(q)) return true;
-  if (q.length < SEARCH_TYPO_MIN) return false;
-  for (let n = q.length - 1; n <= q.length + 1 && n <= word.length; n += 1) {
-    if (withinOneEdit(q, word.slice(0, n))) return true;
+// What a query word finds: the words it begins (typing is still going on) and, from five letters,
+// the words it begins with one typo. A word with digits is a number, a code or a rating: a
+// one-digit change is another one, so it forgives no typo, and a number ends where a digit would
+// follow ("30" finds "30" and "30kva", never "300w").
+function matcherOf(q) {
+  if (/\d/.test(q)) {
+    const endsInDigit = /\d$/.test(q);
+    return (word) => word.startsWith(q) && !(endsInDigit && /\d/.test(word.charAt(q.length)));
   }
-  return false;
+  return (word) => {
+    if (word.startsWith(q)) return true;
+    if (q.length < SEARCH_TYPO_MIN) return false;
+    for (let n = q.length - 1; n <= q.length + 1 && n <= word.length; n += 1) {
+      if (withinOneEdit(q, word.slice(0, n))) return true;
+    }
+    return false;
+  };
 }
 
 function postingsOf(index, q) {
   const title = new Set();
   const any = new Set();
+  const matches = matcherOf(q);
   index.vocab.forEach((posting, word) => {
-    if (!wordMatches(q, word)) return;
+    if (!matches(word)) return;
     posting.title.forEach((id) => title.add(id));
     posting.any.forEach((id) => any.add(id));
   });

@@ -104,6 +104,8 @@ test('what a technician types finds what it means: prefixed codes, ratings, tech
     ['30 kVA', ['es', 'en', 'pt'], ['OV-VF33-30K-V.10']],
     ['30kVA', ['es', 'en', 'pt'], ['OV-VF33-30K-V.10']],
     ['30', ['es'], ['OV-VF33-30K-V.10']],
+    ['1,5 kVA', ['es', 'pt'], refsOf((m) => m.va === 1500)],
+    ['1.5kVA', ['en'], refsOf((m) => m.va === 1500)],
     ['300', ['es'], ['OV-KBX-600']],
     ['20000', ['en'], ['OV-VF3113-20K-V.10']],
     ['interactive', ['es', 'en', 'pt'], refsOf((m) => m.tec === 'INTERACTIVO' || m.tec === 'INT-SINU')],
