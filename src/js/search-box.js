@@ -1,6 +1,6 @@
-// The whole-range search box's handlers: typing, moving through the results, choosing one (and
-// its model when the family has several), the keys that reach the box, and the recent list's
-// buttons, which open a diagnosis the same way.
+// The whole-range search box's handlers: typing, moving through the results, choosing one (a
+// model, or a row and its model when the family has several), the keys that reach the box, and the
+// recent list's buttons, which open a diagnosis the same way.
 import { $ } from './dom.js';
 import { openDiagnosis, openModel } from './flow.js';
 import { clearRecent, readRecent } from './recent.js';
