@@ -110,12 +110,9 @@ function onDiagnose() {
   if (heading) focusInPlace(heading);
 }
 
-// Steps 1 to 3 taken for the user, through the same handlers, so that the state, the language
-// switch and "new diagnosis" behave as after a diagnosis made by hand.
-export function openDiagnosis(ref, type, key) {
+// Step 1 taken for the user, past a technology filter or a filter text that hides the model.
+function showModel(ref) {
   const model = modelByRef(ref);
-  const q = queryTypeOf(type);
-  if (!model || !q || !findRow(familyOf(model) && familyOf(model)[q.table], key)) return;
   if (state.section !== 'diagnostico') switchSection('diagnostico');
   if (!modelsMatching(state.tech, state.filter).includes(model)) {
     state.tech = '';
@@ -125,6 +122,23 @@ export function openDiagnosis(ref, type, key) {
   }
   $('#model-select').value = ref;
   chooseModel(ref);
+}
+
+// A model found by the search: chosen as from its list, with the focus on step 2, which comes next.
+export function openModel(ref) {
+  if (!modelByRef(ref)) return;
+  showModel(ref);
+  const next = $('input[name="qtype"]:checked:not(:disabled)') || $('input[name="qtype"]:not(:disabled)');
+  if (next) focusInPlace(next);
+}
+
+// Steps 1 to 3 taken for the user, through the same handlers, so that the state, the language
+// switch and "new diagnosis" behave as after a diagnosis made by hand.
+export function openDiagnosis(ref, type, key) {
+  const model = modelByRef(ref);
+  const q = queryTypeOf(type);
+  if (!model || !q || !findRow(familyOf(model) && familyOf(model)[q.table], key)) return;
+  showModel(ref);
   chooseQueryType(type);
   chooseValue(key);
   onDiagnose();

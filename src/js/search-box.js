@@ -1,8 +1,8 @@
-// The whole-range search box's handlers: typing, moving through the results, choosing one (and
-// its model when the family has several), the keys that reach the box, and the recent list's
-// buttons, which open a diagnosis the same way.
+// The whole-range search box's handlers: typing, moving through the results, choosing one (a
+// model, or a row and its model when the family has several), the keys that reach the box, and the
+// recent list's buttons, which open a diagnosis the same way.
 import { $ } from './dom.js';
-import { openDiagnosis } from './flow.js';
+import { openDiagnosis, openModel } from './flow.js';
 import { clearRecent, readRecent } from './recent.js';
 import { SEARCH_LIMIT, currentResults, renderSearch, searchIndex } from './search-view.js';
 import { state } from './state.js';
@@ -12,18 +12,25 @@ function setSearch(changes) {
   renderSearch();
 }
 
+// Back in the box the list shows again with an option active, the first one if none was.
 function focusSearch() {
   const input = $('#search-input');
   input.focus();
   input.select();
-  setSearch({ open: true, choosing: null });
+  setSearch({ open: true, active: Math.max(state.search.active, 0), choosing: null });
 }
 
-// The model is taken as it is when the choice is clear: the chosen one belongs to the family, or
-// the family has one model. Otherwise the family's models are offered.
+// A model found is chosen as from the model list. For a row, the model is taken as it is when the
+// choice is clear: the chosen one belongs to the family, or the family has one model. Otherwise
+// the family's models are offered.
 function chooseResult(index) {
   const hit = currentResults()[index];
   if (!hit) return;
+  if (hit.entry.type === 'model') {
+    setSearch({ open: false, active: -1, choosing: null });
+    openModel(hit.entry.key);
+    return;
+  }
   const refs = hit.entry.refs;
   const ref = state.model && refs.includes(state.model.ref) ? state.model.ref : refs.length === 1 ? refs[0] : null;
   if (ref === null) {
@@ -67,13 +74,14 @@ function onSearchKey(ev) {
   }
 }
 
+// The first result is active as soon as there is one, so that Enter opens it without an arrow key.
 function onSearchInput(ev) {
-  setSearch({ query: ev.target.value, open: true, active: -1, choosing: null });
+  setSearch({ query: ev.target.value, open: true, active: 0, choosing: null });
 }
 
 function onSearchPopClick(ev) {
   const option = ev.target.closest('.search-opt');
-  const model = ev.target.closest('.search-model');
+  const model = ev.target.closest('.search-model, .search-any');
   if (option) chooseResult(Number(option.getAttribute('data-index')));
   else if (model) chooseModelFor(model.getAttribute('data-ref'));
   else if (ev.target.closest('.search-back')) focusSearch();
@@ -85,9 +93,19 @@ function onChooserKey(ev) {
   focusSearch();
 }
 
-// "/" is typed into fields, so it opens the search only from elsewhere; Ctrl+K works everywhere.
+// Inputs that take no typed text: "/" on them is no character, so it may open the search.
+const NOT_TYPED = new Set(['button', 'checkbox', 'color', 'file', 'image', 'radio', 'range', 'reset', 'submit']);
+
+function isTypedInto(el) {
+  if (!(el instanceof Element)) return false;
+  if (el instanceof HTMLInputElement) return !NOT_TYPED.has(el.type);
+  return el.closest('textarea, [contenteditable]:not([contenteditable="false"])') !== null;
+}
+
+// "/" is typed into text fields (the search box too), so it opens the search only from elsewhere,
+// a closed list included, whose type-ahead it would only start; Ctrl+K works everywhere.
 function onGlobalKey(ev) {
-  const typing = ev.target instanceof Element && ev.target.closest('input, textarea, select, [contenteditable="true"]');
+  const typing = isTypedInto(ev.target);
   const ctrlK = (ev.ctrlKey || ev.metaKey) && !ev.altKey && ev.key.toLowerCase() === 'k';
   const slash = ev.key === '/' && !typing && !ev.ctrlKey && !ev.altKey && !ev.metaKey;
   if (!ctrlK && !slash) return;

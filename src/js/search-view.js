@@ -42,16 +42,25 @@ export function currentResults() {
 
 function familyLine(entry) {
   const name = familyName(entry.famId) || entry.famId;
-  return html`${name} · ${entry.refs.length} ${tPlural('count.model', entry.refs.length)}`;
+  const count = entry.familyRefs.length;
+  return html`${name} · ${count} ${tPlural('count.model', count)}`;
 }
 
-function searchOption(hit, i, active, total) {
+// A model's option: its name where a row has its title, and no code, severity or "not defined" note.
+function optionBody(hit) {
   const { entry } = hit;
+  if (entry.type === 'model') {
+    return html`<span class="search-line"><span class="search-kind">${t('search.kind_model')}</span><span class="search-title">${tField(entry.row, 'nombre')}</span></span><span class="search-fam">${familyLine(entry)}</span>`;
+  }
   const code = entry.row.cod && html`<span class="lcd amber" data-ghost="88">${entry.row.cod}</span>`;
   const elsewhere =
     hit.elsewhere &&
     html`<span class="search-note">${t('search.not_for_model')} · ${t('search.defined_in')} ${familyName(entry.famId)}</span>`;
-  return html`<li role="option" id="search-opt-${i}" class="search-opt${i === active ? ' active' : ''}" aria-selected="${i === active ? 'true' : 'false'}" aria-posinset="${i + 1}" aria-setsize="${total}" data-index="${i}"><span class="search-line"><span class="search-kind">${queryTypeLabel(entry.type)}</span>${code}<span class="search-title">${tField(entry.row, 'titulo')}</span>${severityPill(entry.row.criticidad)}</span><span class="search-fam">${familyLine(entry)}</span>${elsewhere}<span class="search-refs">${entry.refs.join(', ')}</span></li>`;
+  return html`<span class="search-line"><span class="search-kind">${queryTypeLabel(entry.type)}</span>${code}<span class="search-title">${tField(entry.row, 'titulo')}</span>${severityPill(entry.row.criticidad)}</span><span class="search-fam">${familyLine(entry)}</span>${elsewhere}`;
+}
+
+function searchOption(hit, i, active, total) {
+  return html`<li role="option" id="search-opt-${i}" class="search-opt${i === active ? ' active' : ''}" aria-selected="${i === active ? 'true' : 'false'}" aria-posinset="${i + 1}" aria-setsize="${total}" data-index="${i}">${optionBody(hit)}<span class="search-refs">${hit.entry.refs.join(', ')}</span></li>`;
 }
 
 function countText(shown, total) {
@@ -59,12 +68,17 @@ function countText(shown, total) {
   return shown < total ? `${shown} ${t('filter.shown_of')} ${total} ${word}` : `${total} ${word}`;
 }
 
+// The family's models, and the family itself: its rows are the same for each of its models, so a
+// technician who does not know which one is in front of them may open the row with the first,
+// which the button names.
 function renderChooser(hit) {
-  const fam = familyName(hit.entry.famId);
-  const buttons = hit.entry.refs.map((ref) => html`<li><button type="button" class="search-model" data-ref="${ref}">${ref}</button></li>`);
+  const fam = familyName(hit.entry.famId) || hit.entry.famId;
+  const refs = hit.entry.refs;
+  const buttons = refs.map((ref) => html`<li><button type="button" class="search-model" data-ref="${ref}">${ref}</button></li>`);
+  const any = t('search.any_model').replace('{ref}', () => refs[0]);
   setMarkup(
     $('#search-extra'),
-    html`<p class="search-choose" id="search-choose">${t('search.choose_model')} ${fam}</p><ul class="search-models" aria-labelledby="search-choose">${buttons}</ul><button type="button" class="search-back">${t('search.back')}</button>`,
+    html`<p class="search-choose" id="search-choose">${t('search.choose_model').replace('{family}', () => fam)}</p><ul class="search-models" aria-labelledby="search-choose">${buttons}</ul><button type="button" class="search-any" data-ref="${refs[0]}">${any}</button><button type="button" class="search-back">${t('search.back')}</button>`,
   );
 }
 
@@ -107,6 +121,8 @@ function renderSearchOptions(found) {
   if (searchBox.drawn.found !== found) {
     searchBox.drawn = { found, count: 0 };
     drawSearchOptions(shown, 0, wanted, true);
+    // New results are read from their top, wherever the last ones were scrolled to.
+    $('#search-pop').scrollTop = 0;
   } else {
     for (const option of $('#search-list').children) {
       const on = Number(option.getAttribute('data-index')) === active;
@@ -175,7 +191,9 @@ export function renderSearch() {
     }`,
   );
   const count = found.length ? countText(shown.length, found.length) : `${t('search.none')} «${query}»`;
-  $('#search-status').textContent = cut ? count + '. ' + cut : count;
+  // The active option is the one Enter opens: the first, until the arrows move to another.
+  const enter = shown[s.active] ? t('search.enter_opens') : '';
+  $('#search-status').textContent = [count, enter, cut].filter(Boolean).join('. ');
   if (s.active >= 0 && shown[s.active]) {
     input.setAttribute('aria-activedescendant', 'search-opt-' + s.active);
     showWholeOption(pop, $('#search-opt-' + s.active));

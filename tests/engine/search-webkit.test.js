@@ -36,7 +36,8 @@ test('the combobox by keyboard alone opens a diagnosis, which is still in the re
     await until(host, "document.activeElement.id === 'search-input'", 'focus on "/"');
     x('xdotool', ['type', '--window', id, '--delay', '60', 'sobrecaga']);
     await until(host, "document.querySelectorAll('#search-list [role=option]').length > 0", 'results');
-    keys(id, 'Down', 'Down');
+    // The first option is active with the results; one arrow reaches the second.
+    keys(id, 'Down');
     await until(host, "document.getElementById('search-input').getAttribute('aria-activedescendant') === 'search-opt-1'", 'second option');
     const combo = await host.eval(COMBO);
     assert.deepEqual(
@@ -46,12 +47,13 @@ test('the combobox by keyboard alone opens a diagnosis, which is still in the re
     assert.deepEqual(combo.first, ['LED rojo fijo (sobrecarga o fallo)', 'Barra LOAD llena y parpadeando (sobrecarga)']);
     keys(id, 'Escape');
     await until(host, "document.getElementById('search-pop').hidden", 'Escape closing the list');
-    // Ctrl+K from the model select: the OL alert of the first family that has one, OV-TNS-V09 (three
-    // models), asks for the model; Tab and Enter choose the second.
+    // Ctrl+K from the model select: Enter alone opens the first result, the OL alert of the first
+    // family that has one, OV-TNS-V09 (three models), which asks for the model; Tab and Enter
+    // choose the second.
     await host.eval("document.getElementById('model-select').focus(); return null;");
     keys(id, 'ctrl+k');
     await until(host, "document.activeElement.id === 'search-input'", 'focus on Ctrl+K');
-    keys(id, 'ctrl+a', 'BackSpace', 'O', 'L', 'Down', 'Return');
+    keys(id, 'ctrl+a', 'BackSpace', 'O', 'L', 'Return');
     await until(host, "document.activeElement.classList.contains('search-model')", 'the model chooser');
     keys(id, 'Tab', 'Return');
     await until(host, "document.querySelector('#result-section .result-title')", 'the result');

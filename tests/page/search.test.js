@@ -89,17 +89,17 @@ describe('whole-range search', () => {
         refs: 'OV-VF-1K-LCD-V.10, OV-VF-2K-LCD-V.10, OV-VF-3K-LCD-V.10, OV-VF-1K-RACK-V.10, OV-VF-2K-RACK-V.10, OV-VF-3K-RACK-V.10',
       },
     ]);
-    // The refs appear on demand: only on the active option.
+    // The refs appear on demand: only on the active option, the first until an arrow moves.
     const refsShown = () => page.$$eval('#search-list .search-refs', (rs) => rs.map((r) => r.getClientRects().length > 0));
-    assert.ok((await refsShown()).every((v) => !v));
-    await page.keyboard.press('ArrowDown');
     assert.deepEqual((await refsShown()).slice(0, 2), [true, false]);
+    await page.keyboard.press('ArrowDown');
+    assert.deepEqual((await refsShown()).slice(0, 2), [false, true]);
     // A broad word is cut at 50 and says how many there are. The first options come with the
     // keystroke, the rest after the frame; each says where it stands among the 50.
     await page.fill('#search-input', 'b');
     await page.waitForFunction(() => document.querySelectorAll('#search-list [role="option"]').length === 50);
     const c = await comboState(page);
-    assert.match(c.status, /^50 of \d+ results$/);
+    assert.match(c.status, /^50 of \d+ results\. Press Enter to open the highlighted result$/);
     const order = await page.$$eval('#search-list [role="option"]', (os) =>
       os.map((o, i) => [o.id, o.getAttribute('aria-posinset'), o.getAttribute('aria-setsize')].join() === `search-opt-${i},${i + 1},50`),
     );
@@ -149,10 +149,10 @@ describe('whole-range search', () => {
     await page.keyboard.press('/');
     assert.equal((await comboState(page)).focused, true);
     await page.keyboard.type('ol');
+    // The first option is active as soon as there are results.
     let c = await comboState(page);
-    assert.deepEqual([c.expanded, c.active, c.selected], ['true', null, []]);
+    assert.deepEqual([c.expanded, c.active, c.selected], ['true', 'search-opt-0', ['search-opt-0']]);
     assert.ok(c.options > 3);
-    await page.keyboard.press('ArrowDown');
     await page.keyboard.press('ArrowDown');
     c = await comboState(page);
     assert.deepEqual([c.active, c.selected], ['search-opt-1', ['search-opt-1']]);
@@ -170,18 +170,19 @@ describe('whole-range search', () => {
     await page.keyboard.press('Control+k');
     await page.keyboard.type('OL');
     await page.keyboard.press('ArrowDown');
-    await page.keyboard.press('ArrowDown');
     await page.keyboard.press('Enter');
     const chooser = await page.evaluate(() => ({
       text: document.getElementById('search-choose').textContent,
       models: [...document.querySelectorAll('#search-extra .search-model')].map((b) => b.textContent),
+      any: document.querySelector('#search-extra .search-any').textContent,
       focused: document.activeElement.textContent,
       expanded: document.getElementById('search-input').getAttribute('aria-expanded'),
     }));
     const famName = await page.evaluate(() => window.pageInternals.DATA.familias_fallos['OV-VF-SH-V09'].nombre);
     assert.deepEqual(chooser, {
-      text: `Elija el modelo de la familia ${famName}`,
+      text: `${famName}: elija el modelo`,
       models: ['OV-VF-1K-SH-V.09', 'OV-VF-2K-SH-V.09', 'OV-VF-3K-SH-V0.9'],
+      any: 'No sé cuál: cualquier modelo de la familia (se abre con OV-VF-1K-SH-V.09)',
       focused: 'OV-VF-1K-SH-V.09',
       expanded: 'false',
     });
@@ -197,6 +198,63 @@ describe('whole-range search', () => {
     assert.equal(await page.evaluate(() => window.pageInternals.state.section), 'diagnostico');
     assert.equal(await page.isHidden('#search-pop'), true);
     assert.deepEqual(page.pageErrors, []);
+  });
+
+  test('Enter opens the top result without an arrow key: a code typed as the panel shows it, a rating', async () => {
+    const page = await h.open({ lang: 'en' });
+    assert.equal(await page.getAttribute('#search-input', 'aria-autocomplete'), 'list');
+    await chooseModel(page, 'OV-VF-2K-SH-V.09');
+    await page.keyboard.press('/');
+    await page.keyboard.type('F14');
+    const c = await comboState(page);
+    assert.deepEqual([c.active, c.selected], ['search-opt-0', ['search-opt-0']]);
+    assert.match(c.status, /^\d+ results?\. Press Enter to open the highlighted result$/);
+    await page.keyboard.press('Enter');
+    let d = await shownDiagnosis(page);
+    assert.deepEqual([...d.state.slice(0, 3), d.title], ['OV-VF-2K-SH-V.09', 'error', '14', 'Output short circuit']);
+    // A rating finds its model, which is chosen as from the list, and the focus goes on to step 2.
+    await page.fill('#search-input', '30 kVA');
+    assert.equal(
+      await page.textContent('#search-opt-0 .search-title'),
+      await page.evaluate(() => window.pageInternals.DATA.modelos.find((m) => m.ref === 'OV-VF33-30K-V.10').nombre_en),
+    );
+    await page.keyboard.press('Enter');
+    d = await shownDiagnosis(page);
+    assert.deepEqual([d.model, d.state[0], d.type, await page.isHidden('#search-pop')], ['OV-VF33-30K-V.10', 'OV-VF33-30K-V.10', [], true]);
+    assert.deepEqual(await page.evaluate(() => [document.activeElement.name, document.activeElement.disabled]), ['qtype', false]);
+    assert.deepEqual(page.pageErrors, []);
+  });
+
+  test('"/" reaches the box from a closed list and a radio, but is typed into a text field', async () => {
+    const page = await h.open({ lang: 'es' });
+    for (const sel of ['#model-select', '#tech-select']) {
+      await page.focus(sel);
+      const before = await page.inputValue(sel);
+      await page.keyboard.press('/');
+      assert.deepEqual([(await comboState(page)).focused, await page.inputValue(sel)], [true, before], sel);
+    }
+    await chooseModel(page, 'OV-KBX-600');
+    await page.focus('#qt-led');
+    await page.keyboard.press('/');
+    assert.equal((await comboState(page)).focused, true, 'from a radio');
+    await page.focus('#model-search');
+    await page.keyboard.press('/');
+    assert.deepEqual(await page.evaluate(() => [document.activeElement.id, document.getElementById('model-search').value]), [
+      'model-search',
+      '/',
+    ]);
+  });
+
+  test('a new query shows its results from the top of the list', async () => {
+    const page = await h.open({ lang: 'es', width: 800, height: 600 });
+    await page.keyboard.press('/');
+    await page.keyboard.type('b');
+    await page.keyboard.press('ArrowUp');
+    await comboState(page);
+    assert.ok((await page.$eval('#search-pop', (p) => p.scrollTop)) > 0, 'the last option is scrolled to');
+    await page.keyboard.type('a');
+    const c = await comboState(page);
+    assert.deepEqual([c.active, await page.$eval('#search-pop', (p) => p.scrollTop)], ['search-opt-0', 0]);
   });
 
   test('at the default window the results stay inside it: the last option is reached without scrolling the page', async () => {
@@ -231,7 +289,7 @@ describe('whole-range search', () => {
     const page = await h.open({ lang: 'es' });
     const pick = async (query, nth) => {
       await page.fill('#search-input', query);
-      for (let i = 0; i <= nth; i++) await page.keyboard.press('ArrowDown');
+      for (let i = 0; i < nth; i++) await page.keyboard.press('ArrowDown');
       await page.keyboard.press('Enter');
     };
     // No model, a family of one model: set directly, even past a technology filter that hides it.
@@ -260,6 +318,16 @@ describe('whole-range search', () => {
     await page.click('#search-extra .search-model[data-ref="OV-VF-3K-LCD-V.10"]');
     d = await shownDiagnosis(page);
     assert.deepEqual([d.model, d.value, d.title], ['OV-VF-3K-LCD-V.10', '2A', 'Battery fault']);
+    // Not knowing which model: the family, opened with its first model, as the button says.
+    await chooseModel(page, 'OV-VF-10K-RACK-V.10');
+    await pick('2A', 1);
+    assert.equal(
+      await page.textContent('#search-extra .search-any'),
+      'Not sure which: any model of the family (opens with OV-VF-1K-LCD-V.10)',
+    );
+    await page.click('#search-extra .search-any');
+    d = await shownDiagnosis(page);
+    assert.deepEqual([d.model, d.value, d.title], ['OV-VF-1K-LCD-V.10', '2A', 'Battery fault']);
     assert.deepEqual(page.pageErrors, []);
   });
 

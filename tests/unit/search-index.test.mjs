@@ -6,7 +6,7 @@ import { QUERY_MAX, buildSearchIndex, rankRows } from '../../src/js/search-index
 import { QUERY_TABLES } from '../../src/js/tables.js';
 
 const DATA = JSON.parse(readFileSync(new URL('../../src/data/knowledge-base.json', import.meta.url), 'utf8'));
-const INDEX = { es: buildSearchIndex(DATA, 'es', QUERY_TABLES), en: buildSearchIndex(DATA, 'en', QUERY_TABLES) };
+const INDEX = Object.fromEntries(['es', 'en', 'pt'].map((lang) => [lang, buildSearchIndex(DATA, lang, QUERY_TABLES)]));
 
 // Each result as family, query type, row key and tier (0 code, 1 title, 2 other words), with the
 // family of the model `ref` (if any) as home.
@@ -89,4 +89,72 @@ test('a pasted text is searched by its first characters only, and each distinct 
   assert.ok(search(typed).length > 0);
   assert.deepEqual(search(paste), search(typed));
   assert.deepEqual(search('bateria bateria baja baja'), search(typed));
+});
+
+test('what a technician types finds what it means: prefixed codes, ratings, technologies and families', () => {
+  const refsOf = (pred) => DATA.modelos.filter(pred).map((m) => m.ref);
+  const models = (found) => found.filter((r) => r[1] === 'model').map((r) => r[2]);
+  // The entries a query must put first, in this order, in every language given.
+  const cases = [
+    // query, languages, expected first entries as [family, type, key] (or model refs)
+    ['E14', ['es', 'en', 'pt'], search('14').filter((r) => r[3] === 0 && r[1] === 'error')],
+    ['f14', ['es'], search('14').filter((r) => r[3] === 0 && r[1] === 'error')],
+    ['Err 14', ['en'], search('14', null, 'en').filter((r) => r[3] === 0 && r[1] === 'error')],
+    ['E-2A', ['es'], search('2a').filter((r) => r[3] === 0)],
+    ['30 kVA', ['es', 'en', 'pt'], ['OV-VF33-30K-V.10']],
+    ['30kVA', ['es', 'en', 'pt'], ['OV-VF33-30K-V.10']],
+    ['30', ['es'], ['OV-VF33-30K-V.10']],
+    ['1,5 kVA', ['es', 'pt'], refsOf((m) => m.va === 1500)],
+    ['1.5kVA', ['en'], refsOf((m) => m.va === 1500)],
+    ['300', ['es'], ['OV-KBX-600']],
+    ['20000', ['en'], ['OV-VF3113-20K-V.10']],
+    ['interactive', ['es', 'en', 'pt'], refsOf((m) => m.tec === 'INTERACTIVO' || m.tec === 'INT-SINU')],
+    ['interactiva', ['es'], refsOf((m) => m.tec === 'INTERACTIVO' || m.tec === 'INT-SINU')],
+    ['interativa', ['pt'], refsOf((m) => m.tec === 'INTERACTIVO' || m.tec === 'INT-SINU')],
+    ['online', ['es', 'en', 'pt'], refsOf((m) => m.tec === 'ONLINE' || m.tec === 'ONLINE-TRI')],
+    ['three-phase', ['es', 'en', 'pt'], refsOf((m) => m.tec === 'ONLINE-TRI')],
+    ['trifásico', ['es', 'pt'], refsOf((m) => m.tec === 'ONLINE-TRI')],
+    ['trifásica', ['es', 'pt'], refsOf((m) => m.tec === 'ONLINE-TRI')],
+    ['OV-VF33', ['es'], ['OV-VF33-30K-V.10']],
+    ['MRV LCD', ['en'], refsOf((m) => m.familia_fallos === 'OV-MRV-LCD')],
+  ];
+  for (const [q, langs, want] of cases) {
+    for (const lang of langs) {
+      const found = search(q, null, lang);
+      const got = typeof want[0] === 'string' ? models(found).slice(0, want.length) : found.slice(0, want.length);
+      assert.deepEqual(got, want, `${q} (${lang})`);
+      if (typeof want[0] === 'string') assert.deepEqual(models(found.slice(0, want.length)), want, `${q} (${lang}): models first`);
+    }
+  }
+  // A number is a whole number: "30" is neither the 300 W unit nor a one-digit typo of 20000.
+  assert.ok(!models(search('30')).includes('OV-KBX-600'));
+  assert.ok(!models(search('20000')).includes('OV-VF33-30K-V.10'));
+  assert.ok(!models(search('10 kVA')).some((ref) => !/10K/.test(ref)), 'the V.10 in a reference is no rating');
+  // A letter before a code asks for an error code: the alerts whose codes begin with that letter
+  // are still found as typed, and "E14" is no alert.
+  assert.deepEqual(
+    top('EE', 2).map((r) => r.slice(1)),
+    [
+      ['alert', 'EE', 0],
+      ['alert', 'EE', 0],
+    ],
+  );
+  assert.ok(search('E14').every((r) => r[1] === 'error' && r[2] === '14'));
+});
+
+test("the match ranks first; the chosen model's family only breaks ties", () => {
+  // With a three-phase model chosen, whose family has no OL alert, the OL alerts still lead.
+  const ol = search('OL', 'OV-VF33-30K-V.10');
+  assert.deepEqual(
+    ol.slice(0, 3).map((r) => [r[0], r[2], r[3]]),
+    ['OV-TNS-V09', 'OV-VF-SH-V09', 'OV-VF-V10-SMALL'].map((f) => [f, 'OL', 0]),
+  );
+  const tiers = ol.map((r) => r[3]);
+  assert.deepEqual(tiers, [...tiers].sort());
+  // Within one rank the chosen family comes first.
+  const home = search('OL', 'OV-VF-1K-SH-V.09');
+  assert.deepEqual(home[0], ['OV-VF-SH-V09', 'alert', 'OL', 0]);
+  const rest = home.filter((r) => r[3] === 2);
+  const firstElsewhere = rest.findIndex((r) => r[0] !== 'OV-VF-SH-V09');
+  assert.ok(firstElsewhere > 0 && rest.slice(firstElsewhere).every((r) => r[0] !== 'OV-VF-SH-V09'), JSON.stringify(rest));
 });
