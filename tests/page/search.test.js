@@ -575,7 +575,11 @@ Data: 05/03/2026 10:30`;
       await page.click('.help-tab[data-help-tab="howto"]');
       const text = await page.$eval(
         '#help-content-howto',
-        (p) => [...p.querySelectorAll('h3')].pop().textContent + '|' + [...p.querySelectorAll(':scope > p')].pop().textContent,
+        (p, h) => {
+          const head = [...p.querySelectorAll('h3')].find((e) => e.textContent === h);
+          return head ? head.textContent + '|' + head.nextElementSibling.textContent : '';
+        },
+        heading,
       );
       assert.match(text, new RegExp(`^${heading}\\|.*Ctrl\\+K`), lang);
       await page.click('.topbar-tab[data-section="diagnostico"]');
