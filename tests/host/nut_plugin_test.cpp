@@ -3,7 +3,9 @@
 #include "nut_plugin.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -147,6 +149,66 @@ TEST(NutPlugin, APickedModelIsUsedKeptAndReadBackByTheNextRun) {
   }
   EXPECT_FALSE(load_choices(file).model_for("ups.local:3493", "a"));
   std::filesystem::remove_all(dir);
+}
+
+// The fleet a support team watches: 200 units over 5 servers, polled every 5 s for an hour of
+// simulated time, with nobody reading the events (a hidden or busy page). What the host holds stays
+// the same size after the first minutes: the waiting events are merged per unit, and nothing else
+// grows with time.
+TEST(NutPlugin, AnHourOfPollingTwoHundredUnitsKeepsTheHostsMemoryFlat) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the allocator's counts are the sanitizer's under ASan";
+#endif
+  Harness h;
+  constexpr int kServers = 5;
+  constexpr int kUnitsEach = 40;
+  std::vector<std::string> keys;
+  for (int s = 0; s < kServers; ++s) {
+    const std::string host = "site" + std::to_string(s) + ".example";
+    ASSERT_TRUE((*h.call("add_server", {{"address", host}}))->ok());
+    keys.push_back(host + ":3493");
+  }
+  for (const auto& key : keys) h.net->accept(key);
+  const auto name = [](int i) {
+    const std::string n = std::to_string(i);
+    return "u" + std::string(3 - n.size(), '0') + n;
+  };
+  std::string list = "BEGIN LIST UPS\n";
+  for (int i = 0; i < kUnitsEach; ++i) list += "UPS " + name(i) + " \"Unit " + name(i) + "\"\n";
+  list += "END LIST UPS\n";
+  const auto answer_round = [&](int round) {
+    for (const auto& key : keys) {
+      auto& events = h.net->links.at(key)->events;
+      events.on_bytes(list);
+      for (int i = 0; i < kUnitsEach; ++i) {
+        const std::string u = name(i);
+        const char* status = (round + i) % 7 == 0   ? "OB DISCHRG LB"
+                             : (round + i) % 5 == 0 ? "OL OVER"
+                                                    : "OL";
+        events.on_bytes("BEGIN LIST VAR " + u + "\nVAR " + u +
+                        " ups.model \"OV-VF3113-20K-V.10\"\nVAR " + u + " ups.status \"" + status +
+                        "\"\nVAR " + u + " ups.load \"" +
+                        std::to_string(40 + (round * 7 + i) % 90) + "\"\nEND LIST VAR " + u + "\n");
+      }
+    }
+  };
+  const auto held = [] { return mallinfo2().uordblks; };
+  answer_round(0);
+  std::size_t after_ten_minutes = 0;
+  constexpr int kRoundsInAnHour = 3600 / 5;
+  for (int round = 1; round <= kRoundsInAnHour; ++round) {
+    ASSERT_EQ(h.net->fire_next_timer(), std::chrono::milliseconds{5000});
+    answer_round(round);
+    if (round == 120) after_ten_minutes = held();
+  }
+  const std::size_t after_an_hour = held();
+  std::printf("host memory in use: %zu bytes after 10 minutes, %zu after an hour\n",
+              after_ten_minutes, after_an_hour);
+  EXPECT_LT(after_an_hour, after_ten_minutes + 64 * 1024);
+  // What waited is one event per server and one per unit: the latest of each.
+  const auto batch = h.call("events", Json::object());
+  ASSERT_TRUE(*batch);
+  EXPECT_EQ((*batch)->value().size(), static_cast<std::size_t>(kServers + kServers * kUnitsEach));
 }
 
 TEST(UnitChoices, ADamagedFileReadsAsNothingChosen) {
