@@ -37,6 +37,8 @@ export const connected = {
   filter: '',
   host: null,
   parts: new WeakMap(),
+  reshaped: false, // whether the update in progress moved a card or changed one's elements
+  cards: new Map(),
   ids: new Map(),
   levels: new Map(),
 };
@@ -97,7 +99,11 @@ async function readEvents() {
   }
 }
 
+// Each batch is marked (one mark, replaced each time) so that a benchmark can time the update
+// with the style and layout it causes.
 function applyBatch(batch) {
+  performance.clearMarks('nut-batch');
+  performance.mark('nut-batch');
   const changed = new Set();
   let servers = false;
   for (const event of batch) {
@@ -358,22 +364,54 @@ function newCard(unit) {
   return li;
 }
 
-// Redraws the parts of a card whose markup changed; the focus inside a redrawn part goes back to
-// the control that stands where it stood.
+// Redraws the parts of a card whose markup changed. A poll mostly changes numbers and the time:
+// when the new markup has the same elements as the drawn one, only the texts that differ are
+// written, which leaves the elements, the focus and the layout of the rest as they were.
 function drawCard(li, unit) {
   const level = unitLevel(unit);
-  li.className = 'nut-unit' + (level ? ' nut-' + sevOf(level).cls : '') + (unit.stale ? ' nut-stale' : '');
+  const cls = 'nut-unit' + (level ? ' nut-' + sevOf(level).cls : '') + (unit.stale ? ' nut-stale' : '');
+  if (li.className !== cls) li.className = cls;
   const article = li.firstElementChild;
   PARTS.forEach(([, draw], i) => {
     const part = article.children[i];
-    const markup = draw(unit);
-    const text = String(markup && markup.text !== undefined ? markup.text : markup);
-    if (connected.parts.get(part) === text) return;
-    connected.parts.set(part, text);
+    const markup = html`${draw(unit)}`;
+    if (connected.parts.get(part) === markup.text) return;
+    connected.parts.set(part, markup.text);
+    const fresh = document.createElement('template');
+    fresh.innerHTML = markup.text;
+    if (sameElements(part, fresh.content)) {
+      patchTexts(part, fresh.content);
+      return;
+    }
+    connected.reshaped = true;
     const focused = part.contains(document.activeElement) ? focusSignature(document.activeElement) : null;
-    setMarkup(part, markup);
+    part.replaceChildren(fresh.content);
     if (focused) refocus(part, focused);
   });
+}
+
+// Whether two trees have the same elements with the same attributes, in the same places.
+function sameElements(a, b) {
+  if (a.childNodes.length !== b.childNodes.length) return false;
+  for (let i = 0; i < a.childNodes.length; i++) {
+    const x = a.childNodes[i];
+    const y = b.childNodes[i];
+    if (x.nodeType !== y.nodeType) return false;
+    if (x.nodeType !== Node.ELEMENT_NODE) continue;
+    if (x.tagName !== y.tagName || x.attributes.length !== y.attributes.length) return false;
+    for (const { name, value } of y.attributes) if (x.getAttribute(name) !== value) return false;
+    if (!sameElements(x, y)) return false;
+  }
+  return true;
+}
+
+function patchTexts(a, b) {
+  for (let i = 0; i < a.childNodes.length; i++) {
+    const x = a.childNodes[i];
+    const y = b.childNodes[i];
+    if (x.nodeType === Node.ELEMENT_NODE) patchTexts(x, y);
+    else if (x.nodeValue !== y.nodeValue) x.nodeValue = y.nodeValue;
+  }
 }
 
 function focusSignature(el) {
@@ -388,23 +426,26 @@ function refocus(part, { cls, key }) {
 }
 
 function cardOf(key) {
-  return document.querySelector('#nut-units > li[data-unit="' + CSS.escape(key) + '"]');
+  return connected.cards.get(key) || null;
 }
 
 // Cards drawn or removed for the keys given, then the list put in order: worst first, the filter
 // applied. The focused card, or else the first card in view, stays where it is on screen.
 function updateUnits(keys) {
   const list = $('#nut-units');
+  connected.reshaped = false;
   const place = screenPlace(list);
   for (const key of keys) {
     const unit = connected.fleet.units.get(key);
     let li = cardOf(key);
     if (!unit) {
       if (li) li.remove();
+      connected.cards.delete(key);
       continue;
     }
     if (!li) {
       li = newCard(unit);
+      connected.cards.set(key, li);
       list.append(li);
     }
     drawCard(li, unit);
@@ -434,16 +475,20 @@ function orderCards(place) {
   const units = sortedUnits(connected.fleet.units.values(), state.lang);
   const active = document.activeElement;
   let shown = 0;
-  units.forEach((unit, i) => {
+  const wanted = [];
+  for (const unit of units) {
     const li = cardOf(unit.key);
-    if (!li) return;
-    li.hidden = !unitMatches(unit, connected.filter, unitWords(unit));
-    if (!li.hidden) shown++;
-    if (list.children[i] !== li) list.insertBefore(li, list.children[i] || null);
-  });
+    if (!li) continue;
+    const hidden = connected.filter !== '' && !unitMatches(unit, connected.filter, unitWords(unit));
+    if (li.hidden !== hidden) li.hidden = hidden;
+    if (!hidden) shown++;
+    wanted.push(li);
+  }
+  reorder(list, wanted);
   if (active && active !== document.activeElement && active.isConnected) active.focus({ preventScroll: true });
   // The focused control when it was kept, else its card (a redrawn part put a new one in its place).
-  if (place && place.anchor.isConnected) {
+  // Only when cards moved or changed shape: new numbers and times leave every card where it was.
+  if (place && connected.reshaped && place.anchor.isConnected) {
     const kept = place.focused && place.focused.isConnected;
     const moved = kept
       ? place.focused.getBoundingClientRect().top - place.focusedTop
@@ -453,11 +498,50 @@ function orderCards(place) {
   drawCount(units.length, shown);
 }
 
+// Puts the list's children in the order wanted with the fewest moves: the cards already in order
+// (the longest run of them that is) stay, the others are moved around them. A moved node is taken
+// out and put back, which costs style and layout and, for the focused one, the focus.
+function reorder(list, wanted) {
+  const current = new Map([...list.children].map((li, i) => [li, i]));
+  const stays = new Set(longestIncreasing(wanted.map((li) => current.get(li))).map((i) => wanted[i]));
+  let next = null;
+  for (let i = wanted.length - 1; i >= 0; i--) {
+    const li = wanted[i];
+    if (!stays.has(li)) {
+      list.insertBefore(li, next);
+      connected.reshaped = true;
+    }
+    next = li;
+  }
+}
+
+// Indices into `values` of one longest strictly increasing subsequence (patience sorting).
+function longestIncreasing(values) {
+  const tails = [];
+  const before = new Array(values.length);
+  values.forEach((v, i) => {
+    let lo = 0;
+    let hi = tails.length;
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (values[tails[mid]] < v) lo = mid + 1;
+      else hi = mid;
+    }
+    before[i] = lo > 0 ? tails[lo - 1] : -1;
+    tails[lo] = i;
+  });
+  const out = [];
+  for (let i = tails.length ? tails[tails.length - 1] : -1; i >= 0; i = before[i]) out.push(i);
+  return out.reverse();
+}
+
 function drawCount(total, shown) {
-  $('#nut-count').textContent = total ? '(' + (shown === total ? total : shown + ' / ' + total) + ')' : '';
+  const count = total ? '(' + (shown === total ? total : shown + ' / ' + total) + ')' : '';
+  if ($('#nut-count').textContent !== count) $('#nut-count').textContent = count;
   const empty = $('#nut-empty');
-  empty.textContent = total === 0 ? t('nut.view.none_yet') : shown === 0 ? t('nut.view.none_match') : '';
-  empty.hidden = empty.textContent === '';
+  const text = total === 0 ? t('nut.view.none_yet') : shown === 0 ? t('nut.view.none_match') : '';
+  if (empty.textContent !== text) empty.textContent = text;
+  empty.hidden = text === '';
 }
 
 // The whole view in the current language.
@@ -465,7 +549,10 @@ export function renderConnected() {
   renderServers();
   const list = $('#nut-units');
   for (const li of [...list.children]) {
-    if (!connected.fleet.units.has(li.dataset.unit)) li.remove();
+    if (!connected.fleet.units.has(li.dataset.unit)) {
+      li.remove();
+      connected.cards.delete(li.dataset.unit);
+    }
   }
   updateUnits(new Set(connected.fleet.units.keys()));
 }

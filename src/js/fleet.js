@@ -170,8 +170,11 @@ function sortRank(unit) {
 }
 
 // Worst severity first, then by name (unit, then server), in the language's order.
+const COLLATORS = new Map();
+
 export function sortedUnits(units, lang) {
-  const collator = new Intl.Collator(lang, { numeric: true, sensitivity: 'base' });
+  if (!COLLATORS.has(lang)) COLLATORS.set(lang, new Intl.Collator(lang, { numeric: true, sensitivity: 'base' }));
+  const collator = COLLATORS.get(lang);
   return [...units].sort((a, b) => sortRank(a) - sortRank(b) || collator.compare(a.name, b.name) || collator.compare(a.server, b.server));
 }
 
