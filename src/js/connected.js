@@ -378,7 +378,7 @@ function drawCard(li, unit) {
     if (connected.parts.get(part) === markup.text) return;
     connected.parts.set(part, markup.text);
     const fresh = document.createElement('template');
-    fresh.innerHTML = markup.text;
+    setMarkup(fresh, markup);
     if (sameElements(part, fresh.content)) {
       patchTexts(part, fresh.content);
       return;
