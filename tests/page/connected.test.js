@@ -5,6 +5,11 @@ const { test, describe, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { createHarness } = require('./harness');
 
+const path = require('node:path');
+const { ROOT } = require('./harness');
+
+const AXE = path.join(ROOT, 'node_modules', 'axe-core', 'axe.min.js');
+const AXE_TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'];
 const SERVERS_KEY = 'orvane-sai-nut-servers';
 const SITE = 'site.example:3493';
 
@@ -264,6 +269,36 @@ describe('connected units', () => {
     assert.ok((await card.textContent()).includes('escolhido por si'));
     assert.ok((await card.textContent()).includes('Mystery 3000'), 'what the unit reported is still shown');
     assert.deepEqual(page.pageErrors, []);
+  });
+
+  test('axe finds nothing in the view: servers, a failing one, the fleet, an address refused, a model to pick (es, en, pt)', async () => {
+    for (const lang of ['es', 'en', 'pt']) {
+      const page = await openConnected(h, lang, JSON.stringify([SITE, 'down.example:3493']));
+      await page.evaluate(
+        (events) => window.nutTest.push(events),
+        [
+          SITE_UNITS,
+          NORMAL,
+          OVERLOADED,
+          LOW_BATTERY,
+          MYSTERY,
+          { ...LOCAL_DOWN, server: 'down.example:3493', reason: 'timeout', detail: '5 s' },
+        ],
+      );
+      await page.waitForFunction(
+        () => document.querySelectorAll('#nut-units .nut-open').length === 2 && document.querySelector('.nut-server-failed'),
+      );
+      await page.fill('#nut-address', 'a b');
+      await page.keyboard.press('Enter');
+      await page.addScriptTag({ path: AXE });
+      const result = await page.evaluate((tags) => window.axe.run(document, { runOnly: { type: 'tag', values: tags } }), AXE_TAGS);
+      assert.deepEqual(
+        result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(' | ')}`),
+        [],
+        lang,
+      );
+      assert.deepEqual(page.pageErrors, []);
+    }
   });
 
   test('without the desktop host the view says it cannot connect', async () => {
