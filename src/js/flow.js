@@ -8,7 +8,7 @@ import { findRow } from './fields.js';
 import { LANG_STORAGE_KEY, t, tField, tHtml } from './i18n.js';
 import { LANGS } from './locales.js';
 import { familyOf, modelByRef, modelsMatching } from './kb.js';
-import { chooseQueryType, chooseValue, populateValues, updateQueryTypes } from './query.js';
+import { chooseQueryType, chooseValue, labelQueryTypes, populateValues, updateQueryTypes } from './query.js';
 import { QUERY_TABLE, queryTypeOf } from './query-types.js';
 import { rememberDiagnosis } from './recent.js';
 import { renderNoMatch, renderResult } from './result.js';
@@ -208,6 +208,7 @@ export function applyLang(code, quiet) {
   populateModels();
   renderTechSelect();
   populateValues();
+  labelQueryTypes();
   if (state.lastResult) renderResult(state.lastResult);
   refreshViews(VIEWS);
   tellHostLanguage(lang);

@@ -31,8 +31,16 @@ export function updateQueryTypes() {
     const ok = queryTypeAvailable(fam, q);
     radio.disabled = !ok;
     radio.checked = false;
-    const label = radio.nextElementSibling;
-    if (label) label.setAttribute('title', ok ? '' : t('step.2.not_applicable'));
+  }
+  labelQueryTypes();
+}
+
+// The tooltip of a type the model cannot use, in the language on screen (also after a switch).
+export function labelQueryTypes() {
+  for (const q of QUERY_TYPES) {
+    const radio = document.getElementById(q.radio);
+    const label = radio && radio.nextElementSibling;
+    if (label) label.setAttribute('title', radio.disabled ? t('step.2.not_applicable') : '');
   }
 }
 

@@ -72,9 +72,17 @@ describe('query types and diagnosis', () => {
       await chooseModel(page, ref);
       assert.deepEqual(await enabledTypes(page), expected, ref);
       const tips = await page.$$eval('.seg-opt label', (ls) => ls.map((l) => l.title));
-      const off = Object.keys(RADIO).map((t) => (expected.includes(t) ? '' : 'No aplicable a este modelo'));
-      assert.deepEqual(tips, off, ref + ' tooltips stay Spanish in English');
+      const off = Object.keys(RADIO).map((t) => (expected.includes(t) ? '' : 'Not applicable to this model'));
+      assert.deepEqual(tips, off, ref + ' tooltips in the chosen language');
     }
+    // A language switch renames them at once, with the model kept.
+    await chooseModel(page, 'BX-650');
+    await page.click('.lang-btn[data-lang="pt"]');
+    const tips = await page.$$eval('.seg-opt label', (ls) => ls.map((l) => l.title));
+    assert.deepEqual(
+      tips,
+      Object.keys(RADIO).map((t) => (['led', 'symptom'].includes(t) ? '' : 'Não aplicável a este modelo')),
+    );
   });
 
   test('the value list offers every row under its key, in table order', async () => {
