@@ -91,7 +91,9 @@ test('the keyboard walk at the default window: focus visible, in view, moved and
     await until("document.activeElement.dataset.tab === 'diag'", 'Home');
     await host.eval('document.querySelector(\'.topbar-tab[data-section="diagnostico"]\').focus(); return null;');
     key('Right');
-    await until("document.querySelector('#help-root .help-section')?.getClientRects().length", 'the help by the arrow key');
+    await until("document.querySelector('#section-conectados .nut-view')?.getClientRects().length", 'the connected units by the arrow key');
+    key('End');
+    await until("document.querySelector('#help-root .help-section')?.getClientRects().length", 'the help by End');
     await tabTo("document.activeElement.dataset.helpTab === 'intro'", 'help tabs');
     await check('help tab reached by Tab');
     key('End');

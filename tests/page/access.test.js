@@ -155,6 +155,8 @@ for (const [width, height] of [
     assert.equal(await page.evaluate(() => document.activeElement.dataset.tab), 'diag');
     await page.focus('.topbar-tab[data-section="diagnostico"]');
     await page.keyboard.press('ArrowRight');
+    assert.equal(await page.isVisible('#section-conectados .nut-view'), true);
+    await page.keyboard.press('End');
     assert.equal(await page.isVisible('#help-root .help-section'), true);
     await page.focus('.help-tab[data-help-tab="intro"]');
     await page.keyboard.press('End');

@@ -170,7 +170,7 @@ describe('with a fixture catalogue', () => {
     await page.click('.topbar-tab[data-section="ayuda"]');
     assert.equal(await isShown(page, '[data-section-content="diagnostico"]'), false);
     assert.equal(await isShown(page, '#help-root'), true);
-    assert.deepEqual(await page.$$eval('.topbar-tab', (bs) => bs.map((b) => b.getAttribute('aria-selected'))), ['false', 'true']);
+    assert.deepEqual(await page.$$eval('.topbar-tab', (bs) => bs.map((b) => b.getAttribute('aria-selected'))), ['false', 'false', 'true']);
     await page.click('.topbar-tab[data-section="diagnostico"]');
     await page.click('.tab-btn[data-tab="diag"]');
     assert.equal(await page.locator('#result-section .result').count(), 1);
