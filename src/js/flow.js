@@ -170,9 +170,18 @@ function keepFocusInView(ev) {
 function trackTopbarHeight() {
   const bar = $('.topbar');
   if (!bar) return;
-  const update = () => document.documentElement.style.setProperty('--topbar-h', bar.offsetHeight + 'px');
+  const tools = $('.topbar-tools');
+  const update = () => {
+    document.documentElement.style.setProperty('--topbar-h', bar.offsetHeight + 'px');
+    // The section tabs keep clear of the tools that stand at the right end of their row.
+    if (tools) document.documentElement.style.setProperty('--topbar-tools-w', tools.offsetWidth + 'px');
+  };
   update();
-  if (typeof ResizeObserver === 'function') new ResizeObserver(update).observe(bar);
+  if (typeof ResizeObserver === 'function') {
+    const watch = new ResizeObserver(update);
+    watch.observe(bar);
+    if (tools) watch.observe(tools);
+  }
 }
 
 function applyTextSize(size, store) {

@@ -38,7 +38,7 @@ function helpPaneHowto() {
         n === 2 && helpList(numberedKeys('help.howto.s2_li', '', 5), 'margin-top:6px;font-size:13px;')
       }</div></div>`,
   );
-  return html`<h2>${tHtml('help.howto.h')}</h2><p>${tHtml('help.howto.intro')}</p>${steps}${helpTip('help.howto.tip_h', 'help.howto.tip_p')}<h3>${tHtml('help.howto.ficha_h')}</h3><p>${tHtml('help.howto.ficha_p')}</p>${helpList(numberedKeys('help.howto.ficha_li', '', 5))}<h3>${tHtml('help.howto.aids_h')}</h3><p>${tHtml('help.howto.beep_p')}</p><p>${tHtml('help.howto.leds_p')}</p><h3>${t('search.help_h')}</h3><p>${t('search.help_p')}</p><h3 id="help-nut" tabindex="-1">${t('nut.help.h')}</h3><p>${tHtml('nut.help.p')}</p>${helpList(numberedKeys('nut.help.li', '', 4))}<p>${tHtml('nut.help.cli')}</p>`;
+  return html`<h2>${tHtml('help.howto.h')}</h2><p>${tHtml('help.howto.intro')}</p>${steps}${helpTip('help.howto.tip_h', 'help.howto.tip_p')}<h3>${tHtml('help.howto.ficha_h')}</h3><p>${tHtml('help.howto.ficha_p')}</p>${helpList(numberedKeys('help.howto.ficha_li', '', 5))}<h3>${tHtml('help.howto.aids_h')}</h3><p>${tHtml('help.howto.beep_p')}</p><p>${tHtml('help.howto.leds_p')}</p><h3>${t('search.help_h')}</h3><p>${t('search.help_p')}</p><h3 id="help-nut" tabindex="-1">${t('nut.help.h')}</h3><p>${tHtml('nut.help.p')}</p><ol>${numberedKeys('nut.help.li', '', 4).map((k) => html`<li>${tHtml(k)}</li>`)}</ol><p>${tHtml('nut.help.cli')}</p>`;
 }
 
 function helpPaneCases() {

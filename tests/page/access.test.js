@@ -183,7 +183,7 @@ test('the top bar stops sticking on a short window and scroll targets stop below
 
 test('the top bar keeps its controls and texts apart at every width, text size and language', async () => {
   const parts = ['.orvane-logo', '.product-title', '.product-subtitle', '.search-field', '.topbar-status > span:last-child'];
-  parts.push('.text-size', '.lang-selector', '#section-tab-diagnostico', '#section-tab-ayuda');
+  parts.push('.text-size', '.lang-selector', '#section-tab-diagnostico', '#section-tab-conectados', '#section-tab-ayuda');
   for (const [width, size] of [770, 800, 1024, 1100, 1240, 1280, 1920].flatMap((w) => [
     [w, '100'],
     [w, '130'],
