@@ -3,7 +3,7 @@
 import { onBeepButtonClick } from './beeps.js';
 import { applyLang, bindFlow } from './flow.js';
 import { readStoredLang } from './i18n.js';
-import { preparePrint } from './print.js';
+import { bindPrint } from './print.js';
 import { checkProfile } from './profile.js';
 import { bindQuerySteps } from './query.js';
 import { bindSearch } from './search-box.js';
@@ -18,7 +18,7 @@ bindWorkspace();
 bindQuerySteps();
 bindSearch();
 document.addEventListener('click', onBeepButtonClick);
-window.addEventListener('beforeprint', preparePrint);
+bindPrint();
 renderTechSelect();
 populateModels();
 updateStepStates();
