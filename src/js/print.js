@@ -70,7 +70,10 @@ export function printPage({ resultOnly = false } = {}) {
   // The class changes nothing on screen, only the printed page.
   document.body.classList.toggle('print-result-only', resultOnly);
   printing.prepared = false;
-  window.print();
-  // An engine that printed nothing, or printed without telling the page, frees the buttons now.
-  if (!printing.prepared) endPrint();
+  try {
+    window.print();
+  } finally {
+    // An engine that printed nothing, or printed without telling the page, frees the buttons now.
+    if (!printing.prepared) endPrint();
+  }
 }
