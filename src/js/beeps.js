@@ -1,8 +1,9 @@
 // Beep cadences played through Web Audio from a play button beside a beep pattern (the result, the
 // sheet's beep cards, step 3). One tone at a time: a second press, another play, the end of the
-// window or leaving the view stops it. The button's dot pulses with the sound.
+// window or leaving the view stops it. The button's dot pulses with the sound; a computer that
+// cannot play sound gets a note beside the button instead.
 import { BEEP_RAMP_MS, cadenceSegments, hasCadence, scheduleBeeps } from './cadence.js';
-import { $, $$, reducedMotion, setMarkup } from './dom.js';
+import { $, $$, announce, reducedMotion, setMarkup } from './dom.js';
 import { findRow, rowKey } from './fields.js';
 import { t, tField } from './i18n.js';
 import { familyOf } from './kb.js';
@@ -12,49 +13,51 @@ import { state } from './state.js';
 const BEEP_MAX_MS = 10000;
 // The first ramp must start in the future of the audio clock.
 const BEEP_LEAD_MS = 30;
-// An engine without an audio sink can leave resume() pending for ever; a busy machine can take
-// seconds to start a context. Past this wait the press says there is no sound, but only a
-// definite refusal stops later presses from trying again.
-const BEEP_RESUME_WAIT_MS = 5000;
+// An engine without an audio sink can leave resume() pending and never change state, and nothing
+// announces that nothing will happen: only a wait can tell. The press is still showing "playing"
+// meanwhile, so the wait is short; a context that starts later plays the next press.
+const BEEP_RESUME_WAIT_MS = 1500;
 
-// The one audio context (made on the first press), whether the engine refused to play, and the
-// sound now playing with its button.
-const sound = { context: null, missing: false, session: null };
-
-function beepAudioCtor() {
-  return window.AudioContext || window.webkitAudioContext || null;
-}
-
-function beepAudioPossible() {
-  return !sound.missing && typeof beepAudioCtor() === 'function';
-}
+// The one audio context (made on the first press that can make one) and the sound now playing
+// with its button.
+const sound = { context: null, session: null };
 
 function beepAudioContext() {
   if (sound.context) return sound.context;
+  const Ctor = window.AudioContext || window.webkitAudioContext;
+  if (typeof Ctor !== 'function') return null;
   try {
-    const Ctor = beepAudioCtor();
-    sound.context = Ctor ? new Ctor() : null;
+    sound.context = new Ctor();
   } catch {
     sound.context = null;
   }
   return sound.context;
 }
 
-// first: 'running', 'refused' (the engine said no) or 'late' (no answer within the wait);
-// settled: the engine's own answer, 'running' or 'refused', whenever it comes.
+// Whether the context runs: true once it reaches "running", false when resume() is refused or
+// settles without it, or when the short wait passes with no answer.
 function audioRunning(ctx) {
-  if (ctx.state === 'running') return { first: Promise.resolve('running'), settled: Promise.resolve('running') };
-  let settled;
-  try {
-    settled = Promise.resolve(ctx.resume()).then(
-      () => (ctx.state === 'running' ? 'running' : 'refused'),
-      () => 'refused',
-    );
-  } catch {
-    settled = Promise.resolve('refused');
-  }
-  const gaveUp = new Promise((resolve) => setTimeout(() => resolve('late'), BEEP_RESUME_WAIT_MS));
-  return { first: Promise.race([settled, gaveUp]), settled };
+  if (ctx.state === 'running') return Promise.resolve(true);
+  return new Promise((resolve) => {
+    const done = (running) => {
+      ctx.removeEventListener('statechange', onState);
+      clearTimeout(timer);
+      resolve(running);
+    };
+    const onState = () => {
+      if (ctx.state === 'running') done(true);
+    };
+    ctx.addEventListener('statechange', onState);
+    const timer = setTimeout(() => done(false), BEEP_RESUME_WAIT_MS);
+    try {
+      Promise.resolve(ctx.resume()).then(
+        () => done(ctx.state === 'running'),
+        () => done(false),
+      );
+    } catch {
+      done(false);
+    }
+  });
 }
 
 // The dot follows the stretches; under reduced motion the pressed style alone shows the play.
@@ -74,33 +77,19 @@ function markBeepButton(button, playing) {
   button.setAttribute('aria-pressed', playing ? 'true' : 'false');
 }
 
-function beepButtonInner(label) {
-  return html`<span class="beep-pulse" aria-hidden="true"></span><span class="beep-play-text">${label}</span>`;
+function clearNoSoundNotes() {
+  $$('.beep-no-sound').forEach((n) => n.remove());
 }
 
-// Every button says so once the engine has shown that it cannot play.
-function showNoAudio() {
-  $$('.beep-play').forEach((b) => {
-    const title = b.getAttribute('data-beep-title') || '';
-    b.classList.remove('playing');
-    b.classList.add('no-audio');
-    b.removeAttribute('aria-pressed');
-    b.setAttribute('aria-disabled', 'true');
-    b.setAttribute('aria-label', t('beep.no_audio') + ': ' + title);
-    setMarkup(b, beepButtonInner(t('beep.no_audio')));
-  });
-}
-
-// The buttons as they were before a slow start said there was no audio.
-function showAudioAgain() {
-  $$('.beep-play.no-audio').forEach((b) => {
-    const title = b.getAttribute('data-beep-title') || '';
-    b.classList.remove('no-audio');
-    b.removeAttribute('aria-disabled');
-    b.setAttribute('aria-pressed', 'false');
-    b.setAttribute('aria-label', t('beep.play') + ': ' + title);
-    setMarkup(b, beepButtonInner(t('beep.play')));
-  });
+// Said beside the pressed button and through the live region: the button itself stays an
+// ordinary play button, so that a later press can try again once the computer has sound.
+function showNoSound(button) {
+  clearNoSoundNotes();
+  const note = document.createElement('p');
+  note.className = 'beep-no-sound';
+  note.textContent = t('beep.no_sound');
+  button.insertAdjacentElement('afterend', note);
+  announce(t('beep.no_sound'));
 }
 
 function endBeepSession(session) {
@@ -149,27 +138,13 @@ async function startBeep(button, cadencia) {
   sound.session = session;
   markBeepButton(button, true);
   const ctx = beepAudioContext();
-  const answer = ctx ? audioRunning(ctx) : null;
-  let outcome = answer ? await answer.first : 'refused';
+  const running = ctx ? await audioRunning(ctx) : false;
+  // Another press, a stop or a redraw came first: that one decides what is shown.
   if (sound.session !== session) return;
-  if (outcome === 'late') {
-    // A slow engine: say so meanwhile, and play when it answers unless something else was asked.
-    showNoAudio();
-    outcome = await answer.settled;
-    if (sound.session !== session) return;
-    if (!button.isConnected) {
-      sound.session = null;
-      return;
-    }
-    if (outcome === 'running') {
-      showAudioAgain();
-      markBeepButton(button, true);
-    }
-  }
-  if (outcome !== 'running') {
+  if (!running) {
     sound.session = null;
-    if (outcome === 'refused') sound.missing = true;
-    showNoAudio();
+    endBeepSession(session);
+    if (button.isConnected) showNoSound(button);
     return;
   }
   playBeepSegments(session, cadenceSegments(cadencia, BEEP_MAX_MS));
@@ -186,7 +161,8 @@ export function onBeepButtonClick(ev) {
   if (!button) return;
   const again = sound.session && sound.session.button === button;
   stopBeep();
-  if (again || !beepAudioPossible()) return;
+  clearNoSoundNotes();
+  if (again) return;
   const row = beepRowOf(button.getAttribute('data-beep'));
   if (hasCadence(row)) startBeep(button, row.cadencia);
 }
@@ -195,10 +171,7 @@ export function onBeepButtonClick(ev) {
 export function beepPlayButton(row, key) {
   if (!hasCadence(row)) return '';
   const title = tField(row, 'titulo');
-  if (!beepAudioPossible()) {
-    return html`<button type="button" class="beep-play no-audio" data-beep="${key}" data-beep-title="${title}" aria-disabled="true" aria-label="${t('beep.no_audio')}: ${title}">${beepButtonInner(t('beep.no_audio'))}</button>`;
-  }
-  return html`<button type="button" class="beep-play" data-beep="${key}" data-beep-title="${title}" aria-pressed="false" aria-label="${t('beep.play')}: ${title}">${beepButtonInner(t('beep.play'))}</button>`;
+  return html`<button type="button" class="beep-play" data-beep="${key}" aria-pressed="false" aria-label="${t('beep.play')}: ${title}"><span class="beep-pulse" aria-hidden="true"></span><span class="beep-play-text">${t('beep.play')}</span></button>`;
 }
 
 // The same button for a row of the family's beep table, found by its place there.

@@ -1,5 +1,5 @@
 // Document helpers shared by every view: lookups, the one way markup enters the document, the
-// tab-selection state of WAI-ARIA tabs and the motion the user asked for.
+// tab-selection state of WAI-ARIA tabs, the motion the user asked for and the live region.
 import { Markup, html } from './markup.js';
 
 export function $(selector) {
@@ -35,6 +35,17 @@ export function reducedMotion() {
 // How the page scrolls to what it shows: glides, unless the user asked for less motion.
 export function scrollMotion() {
   return reducedMotion() ? 'auto' : 'smooth';
+}
+
+// Says something to screen readers without moving focus: a polite live region that is emptied
+// first, so that the same words said twice are announced twice.
+export function announce(text) {
+  const box = $('#announcer');
+  if (!box) return;
+  box.textContent = '';
+  window.setTimeout(() => {
+    box.textContent = text;
+  }, 50);
 }
 
 // The JSON a data element of the document carries (the knowledge base, the UI strings).

@@ -6,7 +6,7 @@ import { t, tField, tFieldList } from './i18n.js';
 import { familyOf, mediaByRef } from './kb.js';
 import { html, pictureTag } from './markup.js';
 import { blinkWord, familyLedList, ledClass, ledColourName, ledCssColour, ledEstadoDe, ledLabel, ledStateText } from './mockups.js';
-import { printResultOnly } from './print.js';
+import { printPage } from './print.js';
 import { copyControls, copyReport } from './report.js';
 import { needsService, sevOf } from './severity.js';
 import { state } from './state.js';
@@ -96,8 +96,8 @@ export function renderResult(row) {
     section,
     html`<div class="panel result">${resultHero(row, sev)}<div class="result-body">${resultBody(row, sev, needsService(row))}</div></div>`,
   );
-  section.querySelector('.actions-row .btn-ghost').addEventListener('click', () => window.print());
-  $('#btn-print-result').addEventListener('click', printResultOnly);
+  section.querySelector('.actions-row .btn-ghost').addEventListener('click', () => printPage());
+  $('#btn-print-result').addEventListener('click', () => printPage({ resultOnly: true }));
   $('#btn-copy').addEventListener('click', copyReport);
   $('#btn-new').addEventListener('click', () => {
     resetDiagnosis();

@@ -4,6 +4,7 @@ import { isNonEmptyList } from './fields.js';
 import { formatNumber, t, tField } from './i18n.js';
 import { familyOf, formatName, techName } from './kb.js';
 import { html, pictureTag } from './markup.js';
+import { printPage } from './print.js';
 import {
   beepSection,
   blinkWord,
@@ -166,5 +167,5 @@ export function renderFicha() {
   setMarkup(box, html`${fichaHero(model, fam)}${fichaSpecs(model)}${fichaTables(fam, panelKindOf(fam))}`);
   box.querySelectorAll('.panel-tabs').forEach((el) => el.addEventListener('click', onPanelTabsClick));
   const printBtn = box.querySelector('[data-ficha-print]');
-  if (printBtn) printBtn.addEventListener('click', () => window.print());
+  if (printBtn) printBtn.addEventListener('click', () => printPage());
 }

@@ -1,4 +1,4 @@
-// Diagnosis workspace: the live region, step 1's lists, and the resets of steps 2 and 3.
+// Diagnosis workspace: step 1's lists, and the resets of steps 2 and 3.
 import { $, $$, setMarkup } from './dom.js';
 import { t, tPlural } from './i18n.js';
 import { DATA, modelsMatching, modelsWithData, techName, techsOffered } from './kb.js';
@@ -8,16 +8,8 @@ import { QUERY_MAX } from './search-index.js';
 import { state } from './state.js';
 import { updateStepStates } from './steps.js';
 
-// Says something to screen readers without moving focus: a polite live region that is emptied
-// first, so that the same words said twice are announced twice.
-export function announce(text) {
-  const box = $('#announcer');
-  if (!box) return;
-  box.textContent = '';
-  window.setTimeout(() => {
-    box.textContent = text;
-  }, 50);
-}
+// The live region lives with the document helpers so that any view can speak through it.
+export { announce } from './dom.js';
 
 // The technology filter's options, with the model count of each, and the chosen one selected.
 export function renderTechSelect() {

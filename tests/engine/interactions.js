@@ -48,7 +48,8 @@ function interactionScript(reps) {
       (i) => $('.lang-btn[data-lang="' + langs[i % 3] + '"]').click());
     out.resultShown = !!$('#result-section .result');
     $('.lang-btn[data-lang="es"]').click();
-    sample('search index build', () => {}, () => buildSearchIndex());
+    // The bundled page keeps its modules to itself; only a page that offers the builder is timed.
+    if (typeof buildSearchIndex === 'function') sample('search index build', () => {}, () => buildSearchIndex());
     const box = $('#search-input');
     const query = ['b', 'ba', 'bat', 'bate', 'bater', 'batera', 'baterai', 'baterai ', 'baterai b', 'baterai baj'];
     const typeQuery = (text) => { box.value = text; fire(box, 'input'); };

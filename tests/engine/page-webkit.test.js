@@ -164,6 +164,8 @@ describe('the page in WebKitGTK', () => {
     const r = await run(`
       select('#model-select', 'OV-VF-6K-LCD-V.10'); chooseQuery('error'); select('#value-select', $$('#value-select option')[1].value);
       $('#btn-diag').click();
+      const ghost = () => getComputedStyle($('.result-ref .lcd'), '::before').content;
+      const screenGhost = ghost();
       const rules = [];
       for (const sheet of document.styleSheets) for (const rule of sheet.cssRules) {
         if (rule instanceof CSSMediaRule && rule.media.mediaText === 'print') rules.push(...[...rule.cssRules].map((x) => x.cssText));
@@ -176,12 +178,17 @@ describe('the page in WebKitGTK', () => {
       const visible = ['#result-section .result', '#tab-info', '#tab-notas', '#tab-guia'].filter((s) => shown(s));
       const order = $('#result-section .result').getBoundingClientRect().top < $('#ficha-content').getBoundingClientRect().top;
       const shadow = getComputedStyle($('.result')).boxShadow;
+      const printGhost = ghost();
       style.remove();
-      return { rules: rules.length, hidden, visible, order, shadow };`);
+      return { rules: rules.length, hidden, visible, order, shadow, screenGhost, printGhost };`);
     assert.ok(r.rules > 0, 'the document has print rules');
     assert.deepEqual(r.hidden, [], 'nothing of the frame or controls prints');
     assert.deepEqual(r.visible, ['#result-section .result', '#tab-info', '#tab-notas', '#tab-guia']);
     assert.equal(r.order, true, 'the result comes before the sheet');
     assert.equal(r.shadow, 'none');
+    // The unlit segments: drawn on screen with an empty alternative text, so that they are not
+    // read, and left off the paper.
+    assert.equal(r.screenGhost, '"88" / ""');
+    assert.equal(r.printGhost, 'none');
   });
 });

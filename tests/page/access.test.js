@@ -300,3 +300,147 @@ test('the printed diagnosis starts with what was asked, shows its pictures and f
   assert.ok(pages >= 1 && pages <= 2, `${pages} pages`);
   assert.match(pdf.toString('latin1'), /\/Subtype\s*\/Image/);
 });
+
+// Contrast of every text of the printed result against the ground it prints on: its own colour
+// over the first background colour behind it, in print media, with the opacities on the way.
+// A background picture or gradient on the way is reported, as its ground cannot be told.
+function printedContrasts(page, selectors) {
+  return page.evaluate((list) => {
+    const rgba = (c) => {
+      const m = c.match(/rgba?\(([^)]+)\)/);
+      const [r, g, b, a = 1] = m[1]
+        .split(/[ ,/]+/)
+        .filter(Boolean)
+        .map(Number);
+      return [r, g, b, a];
+    };
+    const over = ([r, g, b, a], [R, G, B]) => [r * a + R * (1 - a), g * a + G * (1 - a), b * a + B * (1 - a)];
+    const lum = (rgb) =>
+      rgb
+        .map((v) => v / 255)
+        .map((v) => (v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4))
+        .reduce((s, v, i) => s + v * [0.2126, 0.7152, 0.0722][i], 0);
+    const out = [];
+    for (const sel of list) {
+      for (const el of document.querySelectorAll(`#result-section ${sel}`)) {
+        let ground = [255, 255, 255];
+        let opacity = 1;
+        const layers = [];
+        for (let e = el; e; e = e.parentElement) {
+          const s = getComputedStyle(e);
+          opacity *= Number(s.opacity);
+          if (s.backgroundImage !== 'none') out.push(`${sel}: a picture behind the text`);
+          const bg = rgba(s.backgroundColor);
+          if (bg[3] > 0) layers.unshift(bg);
+        }
+        for (const layer of layers) ground = over(layer, ground);
+        const [r, g, b, a] = rgba(getComputedStyle(el).color);
+        const ink = over([r, g, b, a * opacity], ground);
+        const [hi, lo] = [lum(ink), lum(ground)].sort((x, y) => y - x);
+        out.push([sel, Math.round(((hi + 0.05) / (lo + 0.05)) * 10) / 10]);
+      }
+    }
+    return out;
+  }, selectors);
+}
+
+function pdfPages(pdf) {
+  return (pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length;
+}
+
+test('printed alone, a typical diagnosis fits one A4 page, every severity and the service box at 4.5:1', async () => {
+  // Each severity, with and without the service box, with a picture, in the longer languages too.
+  const cases = [
+    ['OV-VF-1K-LCD-V.10', 'error', '02', 'es'],
+    ['OV-VF-1K-LCD-V.10', 'alert', 'NC', 'pt'],
+    ['OV-VF-1K-LCD-V.10', 'alert', 'OL', 'en'],
+    ['OV-VF-1K-LCD-V.10', 'alert', 'FU', 'pt'],
+    ['OV-VF33-30K-V.10', 'error', '12', 'es'],
+    ['OV-MRV-900RG', 'led', 'led-lowbat', 'en'],
+    ['OV-VF3113-10K-V.10', 'symptom', 's-epo', 'es'],
+  ];
+  const texts = [
+    '.sev-badge',
+    '.result-title',
+    '.result-ref .lcd',
+    '.res-meta-item *',
+    '.alert-box strong',
+    '.alert-box p',
+    '.service-banner strong',
+    '.service-banner p',
+  ];
+  for (const [ref, type, key, lang] of cases) {
+    const what = `${ref} ${type} ${key} (${lang})`;
+    const page = await h.open({ lang, width: 1280, height: 900 });
+    await diagnose(page, ref, type, key);
+    await page.evaluate(() => document.fonts.ready);
+    await page.emulateMedia({ media: 'print' });
+    // What the button does before the dialog; each PDF ends with an afterprint, which puts the
+    // page back as it was.
+    const printResultOnly = () =>
+      page.evaluate(() => {
+        window.dispatchEvent(new Event('beforeprint'));
+        document.body.classList.add('print-result-only');
+      });
+    await printResultOnly();
+    await page.waitForFunction(() => [...document.querySelectorAll('#result-section img')].every((i) => i.complete && i.naturalWidth > 0));
+    const low = (await printedContrasts(page, texts)).filter((c) => typeof c === 'string' || c[1] < 4.5);
+    assert.deepEqual(low, [], what);
+    for (const printBackground of [false, true]) {
+      await printResultOnly();
+      assert.equal(pdfPages(await page.pdf({ format: 'A4', printBackground })), 1, `${what}, backgrounds ${printBackground}`);
+    }
+  }
+});
+
+test('the LCD code is read and printed without its unlit segments, which the screen still draws', async () => {
+  const page = await h.open({ lang: 'en', width: 1280, height: 900 });
+  await diagnose(page, 'OV-VF-1K-LCD-V.10', 'error', '27');
+  const code = page.locator('.result-ref');
+  const snapshot = await code.ariaSnapshot();
+  assert.match(snapshot, /\b27\b/);
+  assert.doesNotMatch(snapshot, /88/);
+  const ghost = () => page.$eval('.result-ref .lcd', (e) => getComputedStyle(e, '::before').content);
+  assert.match(await ghost(), /88/, 'the unlit segments are drawn on screen');
+  await page.emulateMedia({ media: 'print' });
+  assert.equal(await ghost(), 'none', 'and left off the paper');
+  // The sheet's tables of codes read the same way.
+  await page.emulateMedia({ media: 'screen' });
+  await page.click('.tab-btn[data-tab="info"]');
+  const table = await page.locator('.lcd-grid').first().ariaSnapshot();
+  assert.doesNotMatch(table, /88/);
+});
+
+test('a print button names the file after the model and the code, and waits for the open print', async () => {
+  for (const [lang, title] of [
+    ['en', 'OV-VF-1K-LCD-V.10 - Error code 02'],
+    ['es', 'OV-VF-1K-LCD-V.10 - Código de error 02'],
+  ]) {
+    // A print dialog that stays open until the test closes it, as a dialog that does not block
+    // the page would.
+    const init = () => {
+      window.printed = [];
+      window.print = () => {
+        window.dispatchEvent(new Event('beforeprint'));
+        window.printed.push([document.title, document.body.classList.contains('print-result-only')]);
+      };
+    };
+    const page = await h.open({ lang, init });
+    const original = await page.title();
+    await diagnose(page, 'OV-VF-1K-LCD-V.10', 'error', '02');
+    await page.click('#btn-print-result');
+    await page.click('#btn-print-result');
+    await page.click('#result-section .actions-row .btn-ghost >> nth=0');
+    assert.deepEqual(await page.evaluate(() => window.printed), [[title, true]], lang);
+    assert.equal(await page.title(), title, lang);
+
+    await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
+    assert.equal(await page.title(), original, lang);
+    assert.equal(await page.evaluate(() => document.body.classList.contains('print-result-only')), false, lang);
+    await page.click('#result-section .actions-row .btn-ghost >> nth=0');
+    assert.deepEqual(await page.evaluate(() => window.printed), [
+      [title, true],
+      [title, false],
+    ]);
+  }
+});

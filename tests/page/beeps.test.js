@@ -299,18 +299,26 @@ describe('beep cadences', () => {
     assert.deepEqual(await pressed(page), ['p-fault']);
   });
 
-  test('without audio output the buttons say so and nothing breaks', async () => {
+  test('a computer that cannot play sound: the button goes back to rest and a note says why', async () => {
+    const NOTE = {
+      es: 'No se puede reproducir sonido en este ordenador. La cadencia escrita describe el patrón.',
+      en: 'Sound cannot be played on this computer. The written cadence describes the pattern.',
+      pt: 'Não é possível reproduzir som neste computador. A cadência escrita descreve o padrão.',
+    };
+    const LISTEN = { es: 'Escuchar', en: 'Listen', pt: 'Ouvir' };
+    // Each engine as the page meets it; every one is told apart without a tone ever being made.
     const cases = [
       [
         'no AudioContext',
+        'en',
         () => {
           delete window.AudioContext;
           delete window.webkitAudioContext;
         },
-        'Sin salida de audio',
       ],
       [
         'the context cannot be made',
+        'es',
         () => {
           window.AudioContext = class {
             constructor() {
@@ -318,10 +326,10 @@ describe('beep cadences', () => {
             }
           };
         },
-        'Escuchar',
       ],
       [
-        'resume fails',
+        'resume is refused',
+        'pt',
         () => {
           window.AudioContext = class extends AudioContext {
             get state() {
@@ -332,26 +340,64 @@ describe('beep cadences', () => {
             }
           };
         },
-        'Escuchar',
+      ],
+      [
+        'resume settles but the context never runs',
+        'en',
+        () => {
+          window.AudioContext = class extends AudioContext {
+            get state() {
+              return 'suspended';
+            }
+            resume() {
+              return Promise.resolve();
+            }
+          };
+        },
+      ],
+      [
+        'resume never answers and no state change comes',
+        'es',
+        () => {
+          window.AudioContext = class extends AudioContext {
+            get state() {
+              return 'suspended';
+            }
+            resume() {
+              return new Promise(() => {});
+            }
+          };
+        },
       ],
     ];
-    for (const [name, init, before] of cases) {
-      const page = await openSpied(h, init);
+    for (const [name, lang, init] of cases) {
+      const page = await h.open({ lang, init: `(${init})(); window.toneSpy = []; if (window.AudioContext) (${spyOnTones})();` });
       await openSheet(page, SH);
-      assert.equal(await card(page, 'bat').textContent(), before, name);
-      // By keyboard: a button that has said so is aria-disabled, still in the tab order.
+      // By keyboard, as a screen-reader user would.
       await card(page, 'bat').focus();
       await page.keyboard.press('Enter');
-      await page.waitForFunction(() => document.querySelectorAll('.beep-play.no-audio').length === 5);
-      const all = await page.$$eval('.beep-card .beep-play', (bs) =>
-        bs.map((b) => [b.textContent, b.getAttribute('aria-disabled'), b.getAttribute('aria-pressed')]),
+      const note = page.locator('.beep-card .beep-no-sound');
+      await note.waitFor({ state: 'visible' });
+      assert.equal(await note.textContent(), NOTE[lang], name);
+      await page.waitForFunction((text) => document.querySelector('#announcer').textContent === text, NOTE[lang]);
+      // The note sits with the pressed card, and every button is at rest and can be pressed again.
+      assert.equal(await page.locator('.beep-card').nth(CARD.bat).locator('.beep-no-sound').count(), 1, name);
+      const buttons = await page.$$eval('.beep-card .beep-play', (bs) =>
+        bs.map((b) => [b.textContent, b.getAttribute('aria-pressed'), b.classList.contains('playing'), b.hasAttribute('aria-disabled')]),
       );
-      assert.deepEqual(all, Array(5).fill(['Sin salida de audio', 'true', null]), name);
-      assert.equal(await card(page, 'bat').getAttribute('aria-label'), 'Sin salida de audio: Un pitido cada 5 segundos', name);
-      // The rest of the page still works: the result of a beep row carries the same word.
+      assert.deepEqual(buttons, Array(5).fill([LISTEN[lang], 'false', false, false]), name);
+      assert.deepEqual(await tones(page), [], name);
+
+      // Another button moves the note to its own card once the engine has answered again.
+      await press(card(page, 'fault'));
+      await page.waitForFunction((i) => document.querySelectorAll('.beep-card')[i].querySelector('.beep-no-sound'), CARD.fault);
+      assert.equal(await note.count(), 1, name);
+      assert.deepEqual(await pressed(page), [], name);
+
+      // The rest of the page still works, and the result offers the same button.
       await page.click('.tab-btn[data-tab="diag"]');
       await diagnose(page, SH, 'beep', 'p-bat');
-      assert.equal(await page.textContent('.result-ref .beep-play'), 'Sin salida de audio', name);
+      assert.equal(await page.textContent('.result-ref .beep-play'), LISTEN[lang], name);
       assert.deepEqual(page.pageErrors, [], name);
     }
   });

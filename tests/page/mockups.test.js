@@ -176,9 +176,10 @@ test('LED table: first column by LED count, one dot per listed LED with its stat
 test('blinking LEDs and LCD codes animate forever on their own cycles', async () => {
   const page = await sheetPage('es', { motion: true });
   await chooseModel(page, 'M-LEDS');
+  // The dim phase is a cover over the lamp.
   const leds = await page.$$eval('.led-pair > .led-dot[class*="blink"]', (ds) =>
     ds.map((d) => {
-      const s = getComputedStyle(d);
+      const s = getComputedStyle(d, '::after');
       return [s.animationName, s.animationDuration, s.animationIterationCount];
     }),
   );
@@ -187,7 +188,7 @@ test('blinking LEDs and LCD codes animate forever on their own cycles', async ()
     ['led-blink-05s', '0.5s', 'infinite'],
   ]);
   await chooseModel(page, 'M-RG');
-  assert.equal(await page.$eval('.led-dot.blink-1s', (d) => getComputedStyle(d).animationName), 'led-blink-1s');
+  assert.equal(await page.$eval('.led-dot.blink-1s', (d) => getComputedStyle(d, '::after').animationName), 'led-blink-1s');
   await chooseModel(page, 'M-RACK');
   assert.deepEqual(
     await page.$eval('td.code-cell .lcd.blink', (e) => {
@@ -197,6 +198,26 @@ test('blinking LEDs and LCD codes animate forever on their own cycles', async ()
     ['lcd-blink', '1.1s'],
   );
   assert.equal(await page.$eval('td.code-cell .lcd.amber', (e) => getComputedStyle(e).animationName), 'none');
+  await page.click('.tab-btn[data-tab="info"]');
+  // A blink that never ends must let the engine sleep between its steps: stepped, and changing
+  // colours only (a shadow, a filter or an opacity in the frames has WebKitGTK redraw every frame).
+  const endless = await page.evaluate(() =>
+    document
+      .getAnimations()
+      .filter((a) => a.effect.getComputedTiming().iterations === Infinity)
+      .map((a) => {
+        const frames = a.effect.getKeyframes();
+        const props = new Set(
+          frames.flatMap((f) => Object.keys(f).filter((k) => !['offset', 'computedOffset', 'easing', 'composite'].includes(k))),
+        );
+        return [a.animationName, [...new Set(frames.map((f) => f.easing))].join(), [...props].sort().join()];
+      }),
+  );
+  assert.ok(endless.length >= 2, JSON.stringify(endless));
+  for (const [name, easing, props] of endless) {
+    assert.match(easing, /^steps\(1(, end)?\)$/, name);
+    assert.match(props, /^(color|backgroundColor)$/, name);
+  }
 });
 
 test('beep cards take their severity colour; unknown levels look like INFO, OK keeps the plain card', async () => {
