@@ -37,6 +37,7 @@ export const connected = {
   filter: '',
   host: null,
   parts: new WeakMap(),
+  shapes: new WeakMap(), // part -> { shape, nodes }: the shape drawn and its text nodes, for the fast path
   reshaped: false, // whether the update in progress moved a card or changed one's elements
   cards: new Map(),
   ids: new Map(),
@@ -277,13 +278,38 @@ function identity(read) {
   }</dl>`;
 }
 
-function readingsList(read) {
-  const items = [];
-  for (const r of READINGS) {
-    const value = readingValue(r, read.readings[r.name]);
-    if (value !== null) items.push(html`<div><dt>${t(r.label)}</dt><dd>${formatMeasure(value, r.digits)} ${r.unit}</dd></div>`);
+// The readings as the card shows them: which ones the unit reports (the part's shape) and their
+// texts, which change at every poll.
+function readingTexts(unit) {
+  const read = unit.read;
+  const shown = [];
+  const values = [];
+  if (read) {
+    for (const r of READINGS) {
+      const value = readingValue(r, read.readings[r.name]);
+      if (value === null) continue;
+      shown.push(r);
+      values.push(formatMeasure(value, r.digits) + ' ' + r.unit);
+    }
   }
-  return items.length ? html`<h4>${t('nut.view.readings')}</h4><dl class="nut-readings">${items}</dl>` : '';
+  return { shape: state.lang + ' ' + shown.map((r) => r.name).join(' '), values, shown };
+}
+
+function readingsPart(unit) {
+  const { values, shown } = readingTexts(unit);
+  if (!shown.length) return '';
+  const items = shown.map((r, i) => html`<div><dt>${t(r.label)}</dt><dd data-v>${values[i]}</dd></div>`);
+  return html`<h4>${t('nut.view.readings')}</h4><dl class="nut-readings">${items}</dl>`;
+}
+
+function timeTexts(unit) {
+  const read = unit.read;
+  return { shape: state.lang + ' ' + Boolean(read) + ' ' + unit.stale, values: [read && read.at ? formatClock(new Date(read.at)) : '—'] };
+}
+
+function timePart(unit) {
+  if (!unit.read) return '';
+  return html`<p class="nut-time">${t('nut.view.read_at')}: <span data-v>${timeTexts(unit).values[0]}</span>${unit.stale && html` · ${t('nut.view.stale_note')}`}</p>`;
 }
 
 function statePart(unit) {
@@ -292,9 +318,7 @@ function statePart(unit) {
   const words = flagWords(read);
   return html`<p class="nut-desc">${unit.description}</p>${identity(read)}<p class="nut-status"><strong>${t('nut.view.status')}:</strong> ${words.length ? words.join(', ') : t('nut.none')}</p>${
     read.alarm && html`<p class="nut-alarm"><strong>${t('nut.view.alarm')}:</strong> ${read.alarm}</p>`
-  }${readingsList(read)}<p class="nut-time">${t('nut.view.read_at')}: ${read.at ? formatClock(new Date(read.at)) : '—'}${
-    unit.stale && html` · ${t('nut.view.stale_note')}`
-  }</p>`;
+  }`;
 }
 
 function diagnosesPart(unit) {
@@ -342,9 +366,13 @@ function modelPart(unit) {
   return '';
 }
 
+// A card's parts, each redrawn on its own. The readings and the time change at every poll: while
+// their shape holds, their texts are written straight into the marked nodes.
 const PARTS = [
   ['head', headPart],
   ['state', statePart],
+  ['readings', readingsPart, readingTexts],
+  ['time', timePart, timeTexts],
   ['diagnoses', diagnosesPart],
   ['model', modelPart],
 ];
@@ -372,22 +400,42 @@ function drawCard(li, unit) {
   const cls = 'nut-unit' + (level ? ' nut-' + sevOf(level).cls : '') + (unit.stale ? ' nut-stale' : '');
   if (li.className !== cls) li.className = cls;
   const article = li.firstElementChild;
-  PARTS.forEach(([, draw], i) => {
+  PARTS.forEach(([, draw, texts], i) => {
     const part = article.children[i];
-    const markup = html`${draw(unit)}`;
-    if (connected.parts.get(part) === markup.text) return;
-    connected.parts.set(part, markup.text);
-    const fresh = document.createElement('template');
-    setMarkup(fresh, markup);
-    if (sameElements(part, fresh.content)) {
-      patchTexts(part, fresh.content);
-      return;
-    }
-    connected.reshaped = true;
-    const focused = part.contains(document.activeElement) ? focusSignature(document.activeElement) : null;
-    part.replaceChildren(fresh.content);
-    if (focused) refocus(part, focused);
+    const fast = texts ? texts(unit) : null;
+    if (fast && writeTexts(part, fast)) return;
+    drawPart(part, html`${draw(unit)}`);
+    if (fast) connected.shapes.set(part, { shape: fast.shape, nodes: [...part.querySelectorAll('[data-v]')] });
   });
+}
+
+function drawPart(part, markup) {
+  if (connected.parts.get(part) === markup.text) return;
+  connected.parts.set(part, markup.text);
+  const fresh = document.createElement('template');
+  setMarkup(fresh, markup);
+  if (sameElements(part, fresh.content)) {
+    patchTexts(part, fresh.content);
+    return;
+  }
+  connected.reshaped = true;
+  const focused = part.contains(document.activeElement) ? focusSignature(document.activeElement) : null;
+  part.replaceChildren(fresh.content);
+  if (focused) refocus(part, focused);
+}
+
+// Writes a part's texts into its marked nodes when its shape is the one drawn; false when the part
+// must be drawn anew.
+function writeTexts(part, { shape, values }) {
+  const drawn = connected.shapes.get(part);
+  if (drawn && drawn.shape === shape) {
+    drawn.nodes.forEach((node, i) => {
+      if (node.textContent !== values[i]) node.textContent = values[i];
+    });
+    connected.parts.delete(part);
+    return true;
+  }
+  return false;
 }
 
 // Whether two trees have the same elements with the same attributes, in the same places.
