@@ -19,7 +19,7 @@ TEST(CapabilityResolver, ResolvesTheShippedGrantOfWindowMain) {
             (std::vector<std::string>{"plugin:app|name", "plugin:app|version", "plugin:app|profile",
                                       "plugin:opener|open_url", "plugin:nut|add_server",
                                       "plugin:nut|remove_server", "plugin:nut|set_language",
-                                      "plugin:nut|events"}));
+                                      "plugin:nut|set_model", "plugin:nut|events"}));
   EXPECT_EQ(main.url_scope,
             (std::vector<std::string>{"mailto:*", "tel:*", "http://*", "https://*"}));
   EXPECT_TRUE(main.path_scope.empty());
