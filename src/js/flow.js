@@ -5,7 +5,7 @@ import { renderModelCard } from './card.js';
 import { tellHostLanguage } from './connected.js';
 import { $, $$, markTab, scrollMotion, setMarkup } from './dom.js';
 import { findRow } from './fields.js';
-import { LANG_STORAGE_KEY, t, tField, tHtml } from './i18n.js';
+import { LANG_STORAGE_KEY, t, tField, tHtml, tLabel } from './i18n.js';
 import { LANGS } from './locales.js';
 import { familyOf, modelByRef, modelsMatching } from './kb.js';
 import { chooseQueryType, chooseValue, labelQueryTypes, populateValues, updateQueryTypes } from './query.js';
@@ -201,6 +201,7 @@ function applyStaticTexts(lang) {
     el.textContent = t(el.getAttribute('data-i18n'));
   });
   $$('[data-i18n-html]').forEach((el) => setMarkup(el, tHtml(el.getAttribute('data-i18n-html'))));
+  $$('[data-i18n-label]').forEach((el) => setMarkup(el, tLabel(el.getAttribute('data-i18n-label'))));
   $$('[data-i18n-placeholder]').forEach((el) => el.setAttribute('placeholder', t(el.getAttribute('data-i18n-placeholder'))));
   $$('[data-i18n-aria]').forEach((el) => el.setAttribute('aria-label', t(el.getAttribute('data-i18n-aria'))));
 }

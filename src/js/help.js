@@ -1,7 +1,7 @@
 // Help section: five tabs of explanations. Every text is a help.* UI string, which may carry
 // markup of the page's own (strong, code, lists), so each goes in through tHtml.
 import { $$, markTab, setMarkup } from './dom.js';
-import { t, tHtml } from './i18n.js';
+import { t, tHtml, tLabel } from './i18n.js';
 import { html, trustedMarkup } from './markup.js';
 import { state } from './state.js';
 
@@ -80,7 +80,7 @@ export function renderHelp() {
   const active = state.helpTab;
   const tabs = HELP_TABS.map(
     (id) =>
-      html`<button type="button" class="help-tab${id === active ? ' active' : ''}" role="tab" id="help-tab-${id}" aria-controls="help-content-${id}" aria-selected="${id === active ? 'true' : 'false'}" tabindex="${id === active ? '0' : '-1'}" data-help-tab="${id}">${tHtml('help.tab.' + id)}</button>`,
+      html`<button type="button" class="help-tab${id === active ? ' active' : ''}" role="tab" id="help-tab-${id}" aria-controls="help-content-${id}" aria-selected="${id === active ? 'true' : 'false'}" tabindex="${id === active ? '0' : '-1'}" data-help-tab="${id}">${tLabel('help.tab.' + id)}</button>`,
   );
   const panes = HELP_TABS.map(
     (id) =>
@@ -88,7 +88,7 @@ export function renderHelp() {
   );
   setMarkup(
     root,
-    html`<div class="help-section"><div class="help-section-intro"><h1>${tHtml('help.h1')}</h1><p>${tHtml('help.intro')}</p></div><div class="help-tabs" role="tablist">${tabs}</div>${panes}</div>`,
+    html`<div class="help-section"><div class="help-section-intro"><h1>${tHtml('help.h1')}</h1><p>${tHtml('help.intro')}</p></div><div class="help-tabs" role="tablist" aria-label="${t('a11y.help_tabs')}">${tabs}</div>${panes}</div>`,
   );
   root
     .querySelectorAll('.help-tab')

@@ -13,7 +13,7 @@ import {
   formatTicketDateIn,
   pluralIn,
 } from './locales.js';
-import { trustedMarkup } from './markup.js';
+import { html, trustedMarkup } from './markup.js';
 import { state } from './state.js';
 import { readStored } from './storage.js';
 
@@ -40,6 +40,16 @@ export function t(key) {
 // A UI string that carries its own tags (the help, the hero title): the page's markup, not data.
 export function tHtml(key) {
   return trustedMarkup(t(key));
+}
+
+// A control's label whose leading symbol ("🖨 Print", "← Back") is drawn but not read: screen
+// readers otherwise speak it as part of the name.
+const LEADING_SYMBOL = /^([^\p{L}\p{N}\s¿¡«"(]+)\s+(.*)$/su;
+
+export function tLabel(key) {
+  const text = t(key);
+  const m = LEADING_SYMBOL.exec(text);
+  return m ? html`<span aria-hidden="true">${m[1]}</span> ${m[2]}` : html`${text}`;
 }
 
 // The form of a counted word for n: the key's ".one" or ".other" string by the language's rules.

@@ -2,7 +2,7 @@
 // own clipboard is used: the private origin is a secure context in both engines, so no host
 // command (and no permission of window `main`) is needed for a write the user asked for.
 import { $, setMarkup } from './dom.js';
-import { formatTicketDate, t, tField, tFieldList } from './i18n.js';
+import { formatTicketDate, t, tField, tFieldList, tLabel } from './i18n.js';
 import { html } from './markup.js';
 import { queryTypeLabel } from './query-types.js';
 import { needsService, sevOf } from './severity.js';
@@ -40,7 +40,7 @@ function diagnosisReport(row, model, type, key, date) {
 // Markup of the copy action, placed in the result's action row: the live region exists before it
 // is filled, which screen readers need to announce the confirmation.
 export function copyControls() {
-  return html`<button type="button" class="btn btn-ghost" id="btn-copy">${t('report.copy')}</button><p class="copy-status" id="copy-status" role="status" aria-live="polite"></p><div id="copy-fallback"></div>`;
+  return html`<button type="button" class="btn btn-ghost" id="btn-copy">${tLabel('report.copy')}</button><p class="copy-status" id="copy-status" role="status" aria-live="polite"></p><div id="copy-fallback"></div>`;
 }
 
 function showCopyFallback(text) {

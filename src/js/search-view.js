@@ -1,7 +1,7 @@
 // The whole-range search box as drawn: the pop-up with its options, the model chooser and the
 // status line, all from `state.search`. The handlers are in search-box.js.
 import { $, setMarkup } from './dom.js';
-import { currentLang, t, tField, tPlural } from './i18n.js';
+import { currentLang, t, tField, tLabel, tPlural } from './i18n.js';
 import { DATA, familyName } from './kb.js';
 import { html } from './markup.js';
 import { QUERY_TYPES, queryTypeLabel } from './query-types.js';
@@ -78,7 +78,7 @@ function renderChooser(hit) {
   const any = t('search.any_model').replace('{ref}', () => refs[0]);
   setMarkup(
     $('#search-extra'),
-    html`<p class="search-choose" id="search-choose">${t('search.choose_model').replace('{family}', () => fam)}</p><ul class="search-models" aria-labelledby="search-choose">${buttons}</ul><button type="button" class="search-any" data-ref="${refs[0]}">${any}</button><button type="button" class="search-back">${t('search.back')}</button>`,
+    html`<p class="search-choose" id="search-choose">${t('search.choose_model').replace('{family}', () => fam)}</p><ul class="search-models" aria-labelledby="search-choose">${buttons}</ul><button type="button" class="search-any" data-ref="${refs[0]}">${any}</button><button type="button" class="search-back">${tLabel('search.back')}</button>`,
   );
 }
 

@@ -1,7 +1,7 @@
 // Technical sheet tab: hero, figures, front panel, legends and code tables of the chosen model.
 import { markTab, setMarkup } from './dom.js';
 import { isNonEmptyList } from './fields.js';
-import { formatNumber, t, tField } from './i18n.js';
+import { formatNumber, t, tField, tLabel } from './i18n.js';
 import { familyOf, formatName, techName } from './kb.js';
 import { html, pictureTag } from './markup.js';
 import { printPage } from './print.js';
@@ -147,7 +147,7 @@ function fichaTables(fam, kind) {
     isNonEmptyList(fam.codigos_alerta) && fichaAlertTable(fam.codigos_alerta),
     isNonEmptyList(fam.iconos_lcd) && lcdIconsSection(fam),
     isNonEmptyList(fam.indicaciones_lcd) && lcdIndicSection(fam),
-    html`<div class="ficha-section ficha-print"><button type="button" class="btn btn-ghost" data-ficha-print>${t('ficha.btn_print')}</button></div>`,
+    html`<div class="ficha-section ficha-print"><button type="button" class="btn btn-ghost" data-ficha-print>${tLabel('ficha.btn_print')}</button></div>`,
   ];
 }
 

@@ -169,11 +169,33 @@ test('every help string resolves in the three languages, with markup only where 
     const text = await page.$eval('#help-root', (e) => e.textContent);
     assert.doesNotMatch(text, /help\.[a-z]/, lang);
     const html = await page.$eval('#help-root', (e) => e.innerHTML);
-    const used = helpKeys.filter((k) => html.includes(STRINGS[k][lang]));
+    // A label's leading symbol sits in a span of its own: the text holds the string whole.
+    const used = helpKeys.filter((k) => html.includes(STRINGS[k][lang]) || text.includes(STRINGS[k][lang]));
     assert.deepEqual(
       helpKeys.filter((k) => !used.includes(k)),
       [],
       lang,
     );
+  }
+});
+
+test('the help tabs are a named tab list, and symbols before a control name are drawn but not read', async () => {
+  const expected = {
+    es: ['tablist "Temas de la ayuda"', 'tab "¿Qué es?"', 'Reiniciar diagnóstico'],
+    en: ['tablist "Help topics"', 'tab "What is it?"', 'Reset diagnostic'],
+    pt: ['tablist "Temas da ajuda"', 'tab "O que é?"', 'Reiniciar diagnóstico'],
+  };
+  for (const [lang, [list, tab, reset]] of Object.entries(expected)) {
+    const page = await openHelp(lang);
+    const tabs = await page.locator('.help-tabs').ariaSnapshot();
+    assert.ok(tabs.includes(list) && tabs.includes(tab), `${lang}: ${tabs}`);
+    assert.doesNotMatch(tabs, /🩺|🧭/u, lang);
+    // The reset button is out of view until a diagnosis: its symbol is marked in the markup.
+    const button = await page.$eval('#btn-reset', (b) => [
+      b.querySelector('span[aria-hidden="true"]').textContent,
+      b.lastChild.textContent.trim(),
+    ]);
+    assert.deepEqual(button, ['↺', reset], lang);
+    assert.deepEqual(page.pageErrors, []);
   }
 });

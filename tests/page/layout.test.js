@@ -21,9 +21,9 @@ describe('layout', () => {
         (a) => [...document.querySelectorAll(`[${a}]`)].filter((e) => !e.closest('#search')).length,
       ),
     );
-    // Markers left after start-up: the skeleton's 52, minus the two placeholders that the
+    // Markers left after start-up: the skeleton's 51, minus the two placeholders that the
     // model and value lists rebuild. The search box in the top bar carries its own (search.test.js).
-    assert.deepEqual(counts, [50, 1, 1]);
+    assert.deepEqual(counts, [49, 1, 1]);
     assert.doesNotMatch(h.html.slice(0, h.html.indexOf('<body')), /https?:\/\/(?!www\.w3\.org)/, 'head links nothing remote');
     await diagnose(page, 'AX-10K', 'alert', 'NC');
     await page.click('.tab-btn[data-tab="info"]');
