@@ -52,3 +52,25 @@ export function announce(text) {
 export function readDataElement(id) {
   return JSON.parse(document.getElementById(id).textContent);
 }
+
+// What carries a name or a role a screen reader says: controls, headings, tabs and their panels,
+// labelled groups and regions.
+const NAMED =
+  'button, select, input, textarea, a[href], label, h1, h2, h3, h4, h5, h6, [role="tab"], [role="tablist"], [role="tabpanel"], [role="radiogroup"], [role="group"], [role="region"], [role="status"], [aria-label], [aria-labelledby]';
+
+// Some engines (WebKitGTK) tell assistive technology nothing when the words of a name change, so a
+// screen reader goes on saying the old ones from its cache. An object that leaves the tree and
+// comes back is a new one to the reader, read afresh: each named element is taken out and put back
+// at once (its listeners, value and state stay; the page is laid out once, after). Returns the element that had the focus if the focus was lost on the
+// way, for the caller to give it back.
+export function renewNames(root = document.body) {
+  const focused = document.activeElement;
+  for (const el of root.querySelectorAll(NAMED)) {
+    if (!el.parentElement.closest('[data-renewing]')) el.dataset.renewing = '';
+  }
+  for (const el of root.querySelectorAll('[data-renewing]')) {
+    delete el.dataset.renewing;
+    el.parentNode.insertBefore(el, el.nextSibling);
+  }
+  return focused && focused !== document.body && document.activeElement !== focused ? focused : null;
+}

@@ -3,7 +3,7 @@
 import { stopBeep } from './beeps.js';
 import { renderModelCard } from './card.js';
 import { tellHostLanguage } from './connected.js';
-import { $, $$, markTab, scrollMotion, setMarkup } from './dom.js';
+import { $, $$, markTab, renewNames, scrollMotion, setMarkup } from './dom.js';
 import { findRow } from './fields.js';
 import { LANG_STORAGE_KEY, t, tField, tHtml, tLabel } from './i18n.js';
 import { LANGS } from './locales.js';
@@ -106,8 +106,11 @@ function onDiagnose() {
   }
   // Every change is made before the one scroll and focus, so the page is laid out once.
   $('#result-section').scrollIntoView({ behavior: scrollMotion(), block: 'start' });
-  const heading = $('#result-title');
-  if (heading) focusInPlace(heading);
+  // The result itself takes the focus: named by its title and described by its severity and
+  // service, it is what a screen reader says as it appears (some engines say nothing for a
+  // focused heading, and a live region's words do not always reach the reader).
+  const result = $('#result-article');
+  if (result) focusInPlace(result);
 }
 
 // Step 1 taken for the user, past a technology filter or a filter text that hides the model.
@@ -222,6 +225,10 @@ export function applyLang(code, quiet) {
   if (state.lastResult) renderResult(state.lastResult);
   refreshViews(VIEWS);
   tellHostLanguage(lang);
+  // The focus, lost while the names were renewed, comes back: a screen reader says the control
+  // again, in the new language.
+  const lost = renewNames();
+  if (lost) focusInPlace(lost);
   if (!quiet) announce(t('a11y.lang_switched'));
 }
 

@@ -5,7 +5,7 @@ import { $, setMarkup } from './dom.js';
 import { formatTicketDate, t, tField, tFieldList, tLabel } from './i18n.js';
 import { html } from './markup.js';
 import { queryTypeLabel } from './query-types.js';
-import { needsService, sevOf } from './severity.js';
+import { needsService, severityLines } from './severity.js';
 import { state } from './state.js';
 
 function numbered(list) {
@@ -27,8 +27,8 @@ function diagnosisReport(row, model, type, key, date) {
     `${t('report.query')}: ${queryTypeLabel(type)} · ${key}`,
     '',
     tField(row, 'titulo'),
-    `${t('res.criticidad')}: ${sevOf(row.criticidad).label}`,
-    `${t('res.svc_required')}: ${t(svc ? 'res.svc_yes' : 'res.svc_no')}${svc ? ' — ' + advice : ''}`,
+    severityLines(row)[0],
+    severityLines(row)[1] + (svc ? ' — ' + advice : ''),
     ...reportBlock('res.description', desc ? [desc] : []),
     ...reportBlock('res.causes_likely', numbered(tFieldList(row, 'causas'))),
     ...reportBlock('res.solutions', numbered(tFieldList(row, 'soluciones'))),

@@ -8,7 +8,7 @@ import { html, pictureTag } from './markup.js';
 import { blinkWord, familyLedList, ledClass, ledColourName, ledCssColour, ledEstadoDe, ledLabel, ledStateText } from './mockups.js';
 import { printPage } from './print.js';
 import { copyControls, copyReport } from './report.js';
-import { needsService, sevOf } from './severity.js';
+import { needsService, severityLines, sevOf } from './severity.js';
 import { state } from './state.js';
 import { focusOpenStep, resetDiagnosis } from './workspace.js';
 
@@ -54,14 +54,14 @@ function ledStrip(row) {
 function resultHero(row, sev) {
   const code =
     isPresent(row.cod) &&
-    html`<span class="lcd blink amber" data-ghost="88">${row.cod}</span>${blinkWord()}<span class="res-code-label">${t('res.code_on_screen')}</span>`;
+    html`<span class="res-code-label">${t('res.code_on_screen')}</span> <span class="lcd blink amber" data-ghost="88">${row.cod}</span>${blinkWord()}`;
   const meaning = isPresent(row.significado) && html`<span class="res-meaning">${tField(row, 'significado')}</span>`;
   const icons =
     Array.isArray(row.iconos) &&
     row.iconos.length > 0 &&
     html`<div class="icon-chip-row">${row.iconos.map((i) => html`<span class="icon-chip blink"><span class="sym">${i}</span></span>`)}</div>`;
   const leds = ['led_verde', 'led_amarillo', 'led_rojo'].some((f) => hasOwn(row, f)) && ledStrip(row);
-  return html`<div class="result-hero ${sev.hero}"><span class="sev-badge"><span class="dot"></span>${sev.label}</span><h2 class="result-title" id="result-title" tabindex="-1">${tField(row, 'titulo')}</h2><div class="result-ref">${code}${meaning}${beepPlayButtonOf(row)}</div>${icons}${leds}</div>`;
+  return html`<div class="result-hero ${sev.hero}"><span class="sev-badge"><span class="dot"></span>${sev.label}</span><h2 class="result-title" id="result-title">${tField(row, 'titulo')}</h2><p class="result-ref" id="result-code">${code}${meaning}${beepPlayButtonOf(row)}</p>${icons}${leds}</div>`;
 }
 
 function resultBody(row, sev, svc) {
@@ -92,9 +92,11 @@ function resultBody(row, sev, svc) {
 export function renderResult(row) {
   const sev = sevOf(row.criticidad);
   const section = $('#result-section');
+  const svc = needsService(row);
+  const summary = severityLines(row).join('. ') + '.';
   setMarkup(
     section,
-    html`<div class="panel result">${resultHero(row, sev)}<div class="result-body">${resultBody(row, sev, needsService(row))}</div></div>`,
+    html`<article class="panel result" id="result-article" tabindex="-1" aria-labelledby="result-title" aria-describedby="result-summary"><p class="sr-only" id="result-summary" hidden>${summary}</p>${resultHero(row, sev)}<div class="result-body">${resultBody(row, sev, svc)}</div></article>`,
   );
   section.querySelector('.actions-row .btn-ghost').addEventListener('click', () => printPage());
   $('#btn-print-result').addEventListener('click', () => printPage({ resultOnly: true }));
@@ -110,6 +112,6 @@ export function renderNoMatch() {
   const section = $('#result-section');
   setMarkup(
     section,
-    html`<div class="panel result"><div class="result-hero info"><span class="sev-badge"><span class="dot"></span>${t('res.no_match.badge')}</span><h2 class="result-title" id="result-title" tabindex="-1">${t('res.no_match.title')}</h2></div><div class="result-body"><p class="res-no-match">${t('res.no_match.body')}</p><div class="service-banner"><div class="icon">☎</div><div><strong>${t('res.no_match.svc_h')}</strong><p>${t('res.no_match.svc_p')}</p></div></div></div></div>`,
+    html`<article class="panel result" id="result-article" tabindex="-1" aria-labelledby="result-title" aria-describedby="result-no-match"><div class="result-hero info"><span class="sev-badge"><span class="dot"></span>${t('res.no_match.badge')}</span><h2 class="result-title" id="result-title">${t('res.no_match.title')}</h2></div><div class="result-body"><p class="res-no-match" id="result-no-match">${t('res.no_match.body')}</p><div class="service-banner"><div class="icon" aria-hidden="true">☎</div><div><strong>${t('res.no_match.svc_h')}</strong><p>${t('res.no_match.svc_p')}</p></div></div></div></article>`,
   );
 }

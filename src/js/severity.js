@@ -31,3 +31,10 @@ export function severityPill(code) {
   const sev = sevOf(code);
   return html`<span class="pill ${sev.cls}">${sev.label}</span>`;
 }
+
+// A row's severity and service as two lines of words: what a ticket carries and what a screen
+// reader says of a diagnosis as it appears.
+export function severityLines(row) {
+  const svc = needsService(row);
+  return [`${t('res.criticidad')}: ${sevOf(row.criticidad).label}`, `${t('res.svc_required')}: ${t(svc ? 'res.svc_yes' : 'res.svc_no')}`];
+}

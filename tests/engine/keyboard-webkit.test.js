@@ -75,7 +75,7 @@ test('the keyboard walk at the default window: focus visible, in view, moved and
     await tabTo("document.activeElement.id === 'btn-diag'", 'diagnose button');
     await check('diagnose button');
     key('Return');
-    await until("document.activeElement.id === 'result-title'", 'focus on the result heading');
+    await until("document.activeElement.id === 'result-article'", 'focus on the result');
     await until("document.getElementById('announcer').textContent.includes('Cortocircuito')", 'the announcement');
     await tabTo("document.activeElement.id === 'btn-new'", 'new diagnosis');
     await check('new diagnosis');

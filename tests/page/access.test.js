@@ -136,7 +136,7 @@ for (const [width, height] of [
     await tabTo(page, () => document.activeElement.id === 'btn-diag');
     await check('diagnose button');
     await page.keyboard.press('Enter');
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'result-title');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'result-article');
     await page.waitForFunction(() => document.getElementById('announcer').textContent.includes('Cortocircuito'));
     await tabTo(page, () => document.activeElement.id === 'btn-new');
     await check('new diagnosis');
@@ -243,7 +243,7 @@ test('the page takes the result to the top of the window, gliding or, under redu
     }));
     assert.equal(atOnce === end.y, jumps, `${motion}: scrolled to ${atOnce} at the click, ${end.y} in the end`);
     assert.ok(end.top >= end.bar && end.top <= end.bar + 16, `${motion}: result at ${end.top}, under a bar ending at ${end.bar}`);
-    assert.equal(end.focused, 'result-title', motion);
+    assert.equal(end.focused, 'result-article', motion);
   }
 });
 

@@ -174,7 +174,7 @@ describe('query types and diagnosis', () => {
     const r = await readResult(page);
     assert.deepEqual(r.code, { cls: 'lcd blink amber', ghost: '88', text: '01' });
     // The word for blinking is in the text; it shows only where the code cannot blink.
-    assert.equal(r.ref, '01parpadeaCódigo en pantalla:');
+    assert.equal(r.ref, 'Código en pantalla: 01parpadea');
     assert.deepEqual(r.causes, ['Causa A de Fallo de bus', 'Causa B']);
     assert.deepEqual(r.steps, ['Paso uno.', 'Paso dos.']);
     assert.equal(
