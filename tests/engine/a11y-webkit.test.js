@@ -120,7 +120,8 @@ async function openWindow(env) {
 
 // Types a query into the search and opens its first result with Enter, then a model with Enter if
 // the result asks for one.
-async function searchAndOpen(w, query) {
+async function searchAndOpen(w, probe, query) {
+  const from = probe.mark();
   w.key('slash');
   await w.until("document.activeElement.id === 'search-input'", 'focus on "/"');
   w.key('ctrl+a', 'BackSpace');
@@ -131,7 +132,13 @@ async function searchAndOpen(w, query) {
     "document.activeElement.closest('.search-model') || document.activeElement.closest('#result-section')",
     'a model chooser or the result',
   );
-  if (await w.host.eval("return !!document.activeElement.closest('.search-model');")) w.key('Return');
+  const chooser = await w.host.eval("return document.activeElement.closest('.search-model') ? document.activeElement.textContent : null;");
+  if (chooser !== null) {
+    // The chooser of the family's models: its first button is said by its model.
+    const said = await probe.event((e) => e.event.endsWith('focused') && e.role === 'push button', 'focus on the chooser', from);
+    assert.equal(said.name, chooser, 'the focused model button is said by its name');
+    w.key('Return');
+  }
   await w.until("document.activeElement.closest('#result-section')", 'the result in focus');
 }
 
@@ -203,10 +210,14 @@ function staleSpanishNames(tree) {
 test('a screen reader hears each diagnosis as it appears, and the names of the language on screen', async () => {
   await withBus(async (w, probe) => {
     // Spanish, from the search: its title, severity and service in the focus event; the tree
-    // holds the whole result, the code line once.
-    let from = probe.mark();
-    await searchAndOpen(w, 'F14');
-    await checkSpokenDiagnosis(w, probe, from, 'es');
+    // holds the whole result, the code line once: an error code, an alert code with its icons and
+    // an LED pattern with its lamps.
+    let from;
+    for (const query of ['F14', 'OL', 'LED rojo fijo']) {
+      from = probe.mark();
+      await searchAndOpen(w, probe, query);
+      await checkSpokenDiagnosis(w, probe, from, `es, ${query}`);
+    }
 
     // A language switch by keyboard: the focus stays on the pressed button, said again in the
     // new language, and no name on the bus is left in Spanish.
@@ -223,7 +234,7 @@ test('a screen reader hears each diagnosis as it appears, and the names of the l
     w.key('space');
     await w.until("document.documentElement.lang === 'pt'", 'Portuguese on screen');
     from = probe.mark();
-    await searchAndOpen(w, 'sobrecarga');
+    await searchAndOpen(w, probe, 'sobrecarga');
     await checkSpokenDiagnosis(w, probe, from, 'pt');
   });
 });
