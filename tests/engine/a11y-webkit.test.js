@@ -14,12 +14,17 @@ const fs = require('node:fs');
 const path = require('node:path');
 const readline = require('node:readline');
 const { ROOT, makeProfile, removeProfile, startHarness, startSessionBus, findWindow, x, pageUntil } = require('./engine');
+const { startNutServer } = require('../nut/server');
 
 const profile = makeProfile();
 after(() => removeProfile(profile));
 
 const STRINGS = JSON.parse(fs.readFileSync(path.join(ROOT, 'src', 'i18n', 'strings.json'), 'utf8'));
-const norm = (s) => String(s || '').replace(/\s+/g, ' ').trim().toLocaleLowerCase();
+const norm = (s) =>
+  String(s || '')
+    .replace(/\s+/g, ' ')
+    .trim()
+    .toLocaleLowerCase();
 
 // The probe on the bus: its events in order, and the tree on request.
 function startProbe(env) {
@@ -146,9 +151,20 @@ async function withBus(fn) {
   const bus = await startSessionBus();
   const env = { DBUS_SESSION_BUS_ADDRESS: bus.address };
   // What a screen reader does as it starts: tell the desktop that assistive technology listens.
-  execFileSync('dbus-send', ['--session', '--print-reply', '--dest=org.a11y.Bus', '/org/a11y/bus',
-    'org.freedesktop.DBus.Properties.Set', 'string:org.a11y.Status', 'string:IsEnabled', 'variant:boolean:true'],
-  { env: { ...process.env, ...env }, stdio: 'ignore' });
+  execFileSync(
+    'dbus-send',
+    [
+      '--session',
+      '--print-reply',
+      '--dest=org.a11y.Bus',
+      '/org/a11y/bus',
+      'org.freedesktop.DBus.Properties.Set',
+      'string:org.a11y.Status',
+      'string:IsEnabled',
+      'variant:boolean:true',
+    ],
+    { env: { ...process.env, ...env }, stdio: 'ignore' },
+  );
   const probe = startProbe(env);
   let w = null;
   try {
@@ -176,14 +192,11 @@ const EXPECTED = `return (() => {
 
 async function checkSpokenDiagnosis(w, probe, from, lang) {
   const want = await w.host.eval(EXPECTED);
-  const focus = await probe.event(
-    (e) => e.event.endsWith('focused') && e.id === 'result-article',
-    `focus on the result (${lang})`,
-    from,
-  );
+  const focus = await probe.event((e) => e.event.endsWith('focused') && e.id === 'result-article', `focus on the result (${lang})`, from);
   assert.equal(focus.role, 'article', lang);
   assert.equal(focus.name, want.title, lang);
-  for (const part of [want.severity, want.service]) assert.ok(norm(focus.desc).includes(norm(part)), `${lang}: "${part}" in "${focus.desc}"`);
+  for (const part of [want.severity, want.service])
+    assert.ok(norm(focus.desc).includes(norm(part)), `${lang}: "${part}" in "${focus.desc}"`);
   const tree = await probe.tree();
   const result = subtree(tree, 'result-article');
   assert.ok(result, `${lang}: the result on the bus`);
@@ -204,7 +217,9 @@ function staleSpanishNames(tree) {
   for (const v of Object.values(STRINGS)) {
     if (v && typeof v.es === 'string' && v.es !== v.en && v.es.length >= 6) spanish.add(norm(v.es));
   }
-  return tree.filter((n) => n.name && [...spanish].some((es) => norm(n.name) === es || (es.split(' ').length >= 3 && norm(n.name).includes(es))));
+  return tree.filter(
+    (n) => n.name && [...spanish].some((es) => norm(n.name) === es || (es.split(' ').length >= 3 && norm(n.name).includes(es))),
+  );
 }
 
 test('a screen reader hears each diagnosis as it appears, and the names of the language on screen', async () => {
@@ -222,19 +237,52 @@ test('a screen reader hears each diagnosis as it appears, and the names of the l
     // A language switch by keyboard: the focus stays on the pressed button, said again in the
     // new language, and no name on the bus is left in Spanish.
     from = probe.mark();
-    await w.host.eval("document.querySelector('.lang-btn[data-lang=\"en\"]').focus(); return null;");
+    await w.host.eval('document.querySelector(\'.lang-btn[data-lang="en"]\').focus(); return null;');
     w.key('space');
     await w.until("document.documentElement.lang === 'en' && document.activeElement.dataset.lang === 'en'", 'English on screen');
     await probe.event((e) => e.event.endsWith('focused') && e.role === 'toggle button', 'the language button said again', from);
     const stale = staleSpanishNames(await probe.tree());
-    assert.deepEqual(stale.map((n) => `${n.role}: ${n.name}`), [], 'names still in Spanish after the switch to English');
+    assert.deepEqual(
+      stale.map((n) => `${n.role}: ${n.name}`),
+      [],
+      'names still in Spanish after the switch to English',
+    );
 
     // Portuguese, then a diagnosis opened from the steps' result by the search again.
-    await w.host.eval("document.querySelector('.lang-btn[data-lang=\"pt\"]').focus(); return null;");
+    await w.host.eval('document.querySelector(\'.lang-btn[data-lang="pt"]\').focus(); return null;');
     w.key('space');
     await w.until("document.documentElement.lang === 'pt'", 'Portuguese on screen');
     from = probe.mark();
     await searchAndOpen(w, probe, 'sobrecarga');
     await checkSpokenDiagnosis(w, probe, from, 'pt');
   });
+});
+
+test('a screen reader hears the diagnosis of an overloaded unit that a NUT server reports, in es, en and pt', async () => {
+  const server = startNutServer({
+    'sala-tri': ['Three-phase rack', { 'ups.model': 'OV-VF3113-20K-V.10', 'ups.status': 'OL OVER', 'ups.load': '128' }],
+  });
+  try {
+    const address = `127.0.0.1:${await server.port}`;
+    await withBus(async (w, probe) => {
+      const open = 'document.querySelector(\'#nut-units > li[data-unit$="/sala-tri"] .nut-open\')';
+      await w.host.eval(`document.getElementById('section-tab-conectados').click();
+        document.getElementById('nut-address').value = ${JSON.stringify(address)};
+        document.getElementById('nut-add').requestSubmit(); return null;`);
+      await w.until(open, 'the unit with its diagnosis');
+      for (const lang of ['es', 'en', 'pt']) {
+        await w.host.eval(`document.querySelector('.lang-btn[data-lang="${lang}"]').click();
+          document.getElementById('section-tab-conectados').click(); return null;`);
+        await w.until(`document.documentElement.lang === '${lang}' && ${open} && !${open}.closest('[hidden]')`, `the unit in ${lang}`);
+        await w.host.eval(`${open}.focus(); return null;`);
+        await w.until(`document.activeElement === ${open}`, "focus on the unit's diagnosis");
+        const from = probe.mark();
+        w.key('Return');
+        await w.until("document.activeElement.id === 'result-article'", 'the result in focus');
+        await checkSpokenDiagnosis(w, probe, from, `${lang}, from the unit`);
+      }
+    });
+  } finally {
+    await server.stop();
+  }
 });

@@ -4,11 +4,10 @@
 // Run under xvfb-run, after the build (scripts/test does both).
 const { test, describe, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
-const readline = require('node:readline');
 const { makeProfile, removeProfile, startHarness, pageUntil } = require('./engine');
+const { startNutServer } = require('../nut/server');
 
 const UNITS = {
   'sala-tri': [
@@ -19,30 +18,6 @@ const UNITS = {
   almacen: ['Store room', { 'ups.model': 'Mystery 3000', 'ups.status': 'OL' }],
 };
 
-// The server, with "PORT n" once it serves and "OK" after each change it has taken.
-function startServer() {
-  const child = spawn('python3', [path.join(__dirname, '..', 'nut', 'serve.py'), JSON.stringify(UNITS)], {
-    stdio: ['pipe', 'pipe', 'inherit'],
-  });
-  const lines = readline.createInterface({ input: child.stdout });
-  const waiting = [];
-  lines.on('line', (line) => waiting.length && waiting.shift()(line));
-  const next = () => new Promise((resolve) => waiting.push(resolve));
-  return {
-    port: next().then((line) => Number(/^PORT (\d+)$/.exec(line)[1])),
-    async set(unit, variables) {
-      const answer = next();
-      child.stdin.write(`SET ${unit} ${JSON.stringify(variables)}\n`);
-      assert.equal(await answer, 'OK');
-    },
-    stop: () =>
-      new Promise((resolve) => {
-        child.on('exit', resolve);
-        child.stdin.end();
-      }),
-  };
-}
-
 const card = (unit) => `document.querySelector('#nut-units > li[data-unit$="/${unit}"]')`;
 
 describe('connected units in WebKitGTK with a real NUT server', () => {
@@ -51,7 +26,7 @@ describe('connected units in WebKitGTK with a real NUT server', () => {
   let server;
   let address;
   before(async () => {
-    server = startServer();
+    server = startNutServer(UNITS);
     address = `127.0.0.1:${await server.port}`;
     host = startHarness(profile);
     await host.loaded();
