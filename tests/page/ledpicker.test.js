@@ -415,6 +415,12 @@ describe('LED picker', () => {
       await page.waitForFunction((title) => document.getElementById('announcer').textContent.includes(title), shown.title);
       assert.equal(shown.differs, expected.differs);
       assert.deepEqual(await axeViolations(page), [], 'nearest pattern opened');
+      // The copied report says it too, under the pattern's title.
+      await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: h.origin });
+      await page.click('#btn-copy');
+      await page.waitForFunction(() => document.getElementById('copy-status').textContent !== '');
+      const report = (await page.evaluate(() => navigator.clipboard.readText())).split('\n');
+      assert.equal(report[report.indexOf(shown.title) + 1], expected.differs);
       assert.deepEqual(page.pageErrors, []);
     });
   }
