@@ -155,8 +155,8 @@ export function openDiagnosis(ref, type, key, pick) {
 }
 
 // Back or Forward: the entry's diagnosis opens as any other does (the focus on its heading, and
-// announced); an entry without one shows its model with steps 2 and 3 open again, and the focus
-// on the model list, where such a change is made.
+// announced); an entry without one shows its model back at step 2, with the focus on the model
+// list, where such a change is made.
 function onHistoryStep(ev) {
   const entry = readEntry(ev.state);
   navHistory.restoring = true;

@@ -41,8 +41,8 @@ export function ledPickDifferences(fam, row) {
     .map((colour) => ({ colour, row: ledEstadoDe(row, colour), pick: ledPickOf(colour) }));
 }
 
-// Keys of the rows the picker offers: those that match every LED set, else (when none does) the
-// nearest, those that differ in the fewest LEDs. `exact` says which of the two it is.
+// The rows the picker offers, with their keys: those that match every LED set, else (when none
+// does) the nearest, those that differ in the fewest LEDs. `exact` says which of the two it is.
 function ledPickOffer(fam) {
   const scored = ledPickRows(fam).map((row, i) => ({ key: rowKey(row, i), row, off: ledPickDifferences(fam, row).length }));
   const fewest = Math.min(...scored.map((s) => s.off));
