@@ -13,6 +13,8 @@ import { QUERY_TABLE, queryTypeOf } from './query-types.js';
 import { rememberDiagnosis } from './recent.js';
 import { renderNoMatch, renderResult } from './result.js';
 import { showHelpTopic } from './help.js';
+import { restoreLedPick } from './ledpicker.js';
+import { entryOf, navHistory, readEntry, recordEntry } from './nav-history.js';
 import { sevOf } from './severity.js';
 import { state } from './state.js';
 import { updateStepStates } from './steps.js';
@@ -80,6 +82,7 @@ function chooseModel(ref) {
     tabs.style.display = 'none';
   }
   updateStepStates();
+  recordEntry(entryOf(state.model ? state.model.ref : '', '', '', {}));
 }
 
 function onModelChange(ev) {
@@ -95,6 +98,7 @@ function onDiagnose() {
   if (row) {
     renderResult(row);
     rememberDiagnosis(state.model.ref, state.queryType, state.value);
+    recordEntry(entryOf(state.model.ref, state.queryType, state.value, state.ledPick));
     announce(
       t('a11y.result_ready')
         .replace('{title}', () => tField(row, 'titulo'))
@@ -136,15 +140,40 @@ export function openModel(ref) {
 }
 
 // Steps 1 to 3 taken for the user, through the same handlers, so that the state, the language
-// switch and "new diagnosis" behave as after a diagnosis made by hand.
-export function openDiagnosis(ref, type, key) {
+// switch and "new diagnosis" behave as after a diagnosis made by hand; `pick`, the LEDs as set in
+// the picker, when the diagnosis is one made with it again. Says whether it opened.
+export function openDiagnosis(ref, type, key, pick) {
   const model = modelByRef(ref);
   const q = queryTypeOf(type);
-  if (!model || !q || !findRow(familyOf(model) && familyOf(model)[q.table], key)) return;
+  if (!model || !q || !findRow(familyOf(model) && familyOf(model)[q.table], key)) return false;
   showModel(ref);
   chooseQueryType(type);
+  if (pick && type === 'led') {
+    restoreLedPick(pick);
+    populateValues();
+  }
   chooseValue(key);
   onDiagnose();
+  return true;
+}
+
+// Back or Forward: the entry's diagnosis opens as any other does (the focus on its heading, and
+// announced); an entry without one shows its model back at step 2, with the focus on the model
+// list, where such a change is made.
+function onHistoryStep(ev) {
+  const entry = readEntry(ev.state);
+  navHistory.restoring = true;
+  try {
+    if (entry.key && openDiagnosis(entry.ref, entry.type, entry.key, entry.pick)) return;
+    if (modelByRef(entry.ref)) showModel(entry.ref);
+    else {
+      $('#model-select').value = '';
+      chooseModel('');
+    }
+    $('#model-select').focus();
+  } finally {
+    navHistory.restoring = false;
+  }
 }
 
 // Focus for an element the page is already scrolling to: the focus handler below must leave the
@@ -256,6 +285,7 @@ export function bindFlow() {
   $('#btn-diag').addEventListener('click', onDiagnose);
   $('#section-conectados').addEventListener('click', onConnectedClick);
   document.addEventListener('keydown', onTabKey);
+  window.addEventListener('popstate', onHistoryStep);
   document.addEventListener('focusin', keepFocusInView);
   applyTextSize(readStored(TEXT_SIZE_STORAGE_KEY), false);
   trackTopbarHeight();

@@ -59,3 +59,8 @@ export function formatLongDateIn(lang, date) {
 export function pluralIn(lang, n) {
   return formatter(lang, 'plural', (l) => new Intl.PluralRules(l)).select(n);
 }
+
+// Alternatives joined as the language joins them ("a, b or c").
+export function formatChoicesIn(lang, items) {
+  return formatter(lang, 'choices', (l) => new Intl.ListFormat(l, { style: 'long', type: 'disjunction' })).format(items);
+}

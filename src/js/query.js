@@ -126,6 +126,14 @@ function pickLed(button, step) {
   if (again) again.focus();
 }
 
+// A nearest pattern opens at once, through the same Diagnose as a pattern chosen from the list.
+function onNearClick(ev) {
+  const button = ev.target.closest('[data-led-near]');
+  if (!button) return;
+  chooseValue(button.getAttribute('data-led-near'));
+  $('#btn-diag').click();
+}
+
 function bindLedPicker(box) {
   box.addEventListener('click', (ev) => {
     const button = ev.target.closest('[data-led-pick]');
@@ -145,4 +153,5 @@ export function bindQuerySteps() {
   $$('input[name="qtype"]').forEach((r) => r.addEventListener('change', onQueryTypeChange));
   $('#value-select').addEventListener('change', onValueChange);
   bindLedPicker($('#led-picker-panel'));
+  $('#led-picker-near').addEventListener('click', onNearClick);
 }

@@ -3,6 +3,8 @@
 // command (and no permission of window `main`) is needed for a write the user asked for.
 import { $, setMarkup } from './dom.js';
 import { formatTicketDate, t, tField, tFieldList, tLabel } from './i18n.js';
+import { familyOf } from './kb.js';
+import { ledDifferenceText, ledPickDifferences } from './ledpicker.js';
 import { html } from './markup.js';
 import { queryTypeLabel } from './query-types.js';
 import { needsService, severityLines } from './severity.js';
@@ -16,6 +18,13 @@ function reportBlock(headKey, lines) {
   return lines.length ? ['', t(headKey) + ':', ...lines] : [];
 }
 
+// A pattern opened as the nearest to the LEDs set: where the unit's panel differs from it, as the
+// result says, so that the ticket does not claim the pattern was seen.
+function ledDifferenceLines(row, model, type) {
+  const differences = type === 'led' ? ledPickDifferences(familyOf(model), row) : [];
+  return differences.length ? [t('res.led_differs').replace('{differences}', () => ledDifferenceText(differences))] : [];
+}
+
 // The report of one diagnosis in the current language, line by line as on the result panel.
 function diagnosisReport(row, model, type, key, date) {
   const svc = needsService(row);
@@ -27,6 +36,7 @@ function diagnosisReport(row, model, type, key, date) {
     `${t('report.query')}: ${queryTypeLabel(type)} · ${key}`,
     '',
     tField(row, 'titulo'),
+    ...ledDifferenceLines(row, model, type),
     severityLines(row)[0],
     severityLines(row)[1] + (svc ? ' — ' + advice : ''),
     ...reportBlock('res.description', desc ? [desc] : []),

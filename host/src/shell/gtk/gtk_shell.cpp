@@ -21,6 +21,7 @@
 #include "shell/gtk/display_loss.h"
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/hang_offer.h"
+#include "shell/gtk/history_keys.h"
 #include "shell/gtk/signal_connection.h"
 #include "shell/gtk/single_instance.h"
 #include "shell/gtk/startup_env.h"
@@ -261,8 +262,11 @@ PendingDocument start_serving(const AppContext& context, const WindowConfig& con
   });
 }
 
-// Hands the window's document to its view: the decompressed bytes under the private origin's URL
-// as their base, or a plain request to the scheme handler when the configuration preloads none.
+// Hands the window's document to its view: the decompressed text under the private origin's URL,
+// or a plain request to the scheme handler when the configuration preloads none. Handed over as
+// alternate HTML, not as bytes: WebKit keeps a document loaded from bytes out of the session
+// history, and there `history.pushState` does nothing, while the page keeps its diagnoses as
+// history entries.
 std::optional<ShellFailure> load_document(WindowState& state, PendingDocument document) {
   const std::string url = std::string(private_origin()) + "/" + std::string(state.config->document);
   if (!state.shell->context->config->preload_document) {
@@ -273,9 +277,11 @@ std::optional<ShellFailure> load_document(WindowState& state, PendingDocument do
                     ? document.get()
                     : state.shell->context->assets.serve("/" + std::string(state.config->document));
   if (!served) return ShellFailure{true, served.error().message};
-  const std::string content_type = served.value().content_type;
-  const GBytesPtr bytes = owned_bytes(std::move(served.value().bytes));
-  webkit_web_view_load_bytes(state.view, bytes.get(), content_type.c_str(), "UTF-8", url.c_str());
+  // The engine copies the text before the call returns; it reads it as UTF-8, which the page is.
+  auto& text = served.value().bytes;
+  text.push_back('\0');
+  webkit_web_view_load_alternate_html(state.view, reinterpret_cast<const char*>(text.data()),
+                                      url.c_str(), url.c_str());
   return std::nullopt;
 }
 
@@ -352,11 +358,12 @@ WebKitWebView* make_view(WindowState& state, WebKitWebContext* web_context) {
 }
 
 void connect_window(WindowState& state) {
-  // These three reach no state of the window.
+  // These reach no state of the window.
   if (!state.config->zoom_hotkeys)
     g_signal_connect(state.view, "notify::zoom-level", G_CALLBACK(on_zoom_changed), nullptr);
   g_signal_connect(state.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(state.view, "create", G_CALLBACK(on_create), nullptr);
+  bind_history_keys(state.window, state.view);
   auto& signals = state.signals;
   signals.emplace_back(state.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
                        &state);
