@@ -5,6 +5,7 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 const { createHarness, ROOT } = require('./harness');
 const { chooseModel, chooseQuery, chooseValue, diagnose, scrollSettled } = require('./drive');
+const { SERVERS_KEY, SITE, standInHost, NORMAL, OVERLOADED, LOW_BATTERY, MYSTERY, SITE_UNITS } = require('./nut-stand-in');
 
 const AXE = path.join(ROOT, 'node_modules', 'axe-core', 'axe.min.js');
 const AXE_TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'];
@@ -17,23 +18,26 @@ before(async () => {
 after(() => h.close());
 
 // Violations of the page as it stands, with every animation frozen at the given fraction of its
-// cycle (0: lit, 0.5: the dim phase of a blink).
+// cycle (0: lit, 0.5: the dim phase of a blink). Null when the phase is asked for and nothing
+// blinks, as the page then looks as at phase 0.
 async function axeViolations(page, phase) {
   if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.addScriptTag({ path: AXE });
-  await page.evaluate(
+  const blinks = await page.evaluate(
     (p) =>
-      document.getAnimations().forEach((a) => {
+      document.getAnimations().filter((a) => {
         // A transition or an entrance in flight is a state change, not a phase: let it end.
         const timing = a.effect && a.effect.getComputedTiming();
         if ((typeof CSSTransition === 'function' && a instanceof CSSTransition) || !timing || timing.iterations !== Infinity) {
           a.finish();
-          return;
+          return false;
         }
         a.pause();
         a.currentTime = typeof timing.duration === 'number' ? timing.duration * p : 0;
-      }),
+        return true;
+      }).length,
     phase,
   );
+  if (phase !== 0 && blinks === 0) return null;
   const result = await page.evaluate((tags) => window.axe.run(document, { runOnly: { type: 'tag', values: tags } }), AXE_TAGS);
   return result.violations.map(
     (v) =>
@@ -45,40 +49,110 @@ async function axeViolations(page, phase) {
 }
 
 async function assertClean(page, what) {
-  for (const phase of [0, 0.5]) assert.deepEqual(await axeViolations(page, phase), [], `${what} (phase ${phase})`);
+  for (const phase of [0, 0.5]) {
+    const found = await axeViolations(page, phase);
+    if (found) assert.deepEqual(found, [], `${what} (phase ${phase})`);
+  }
 }
 
+// On paper too: the whole page, and the result alone as its print button prints it.
+async function assertPrintsClean(page, what, resultOnly) {
+  await page.emulateMedia({ media: 'print' });
+  if (resultOnly)
+    await page.evaluate(() => {
+      window.dispatchEvent(new Event('beforeprint'));
+      document.body.classList.add('print-result-only');
+    });
+  assert.deepEqual(await axeViolations(page, 0), [], `${what}, printed${resultOnly ? ', result alone' : ''}`);
+  if (resultOnly) await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
+  await page.emulateMedia({ media: 'screen' });
+}
+
+const VF = 'OV-VF3113-10K-V.10';
 const RESULTS = [
-  ['OV-VF3113-10K-V.10', 'error', '14'],
+  [VF, 'error', '14'],
   ['OV-MRV-900RG', 'led', 'led-lowbat'],
-  ['OV-VF3113-10K-V.10', 'alert', '01'],
-  ['OV-VF3113-10K-V.10', 'symptom', 's-epo'],
+  [VF, 'alert', '01'],
+  [VF, 'symptom', 's-epo'],
+];
+
+async function openTab(page, ref, tab) {
+  if ((await page.inputValue('#model-select')) !== ref) await chooseModel(page, ref);
+  await page.click(`.tab-btn[data-tab="${tab}"]`);
+}
+
+// The main states, in the order one session reaches them on one page. print: checked on paper
+// too ('result': also the result printed alone).
+const STATES = [
+  { name: 'start', print: true },
+  { name: 'model chosen', go: (p) => chooseModel(p, VF) },
+  ...['error', 'alert', 'beep', 'symptom'].map((type) => ({ name: `step 3, ${type}`, go: (p) => chooseQuery(p, type) })),
+  {
+    name: 'step 3, led',
+    go: async (p) => {
+      await chooseModel(p, 'OV-MRV-900RG');
+      await chooseQuery(p, 'led');
+    },
+  },
+  ...RESULTS.map(([ref, type, key], i) => ({
+    name: `diagnosis ${ref} ${type} ${key}`,
+    go: (p) => diagnose(p, ref, type, key),
+    print: i === 0 ? 'result' : false,
+  })),
+  ...[
+    [VF, 'info'],
+    [VF, 'guia'],
+    ['OV-MRV-900RG', 'info'],
+    ['OV-VF-DC', 'notas'],
+    ['OV-MRV-1000LCD', 'info'],
+  ].map(([ref, tab]) => ({ name: `${ref} tab ${tab}`, go: (p) => openTab(p, ref, tab), print: tab === 'info' && ref === VF })),
+  { name: 'recent diagnoses after a restart', go: (p) => p.reload({ waitUntil: 'domcontentloaded' }) },
+  {
+    name: 'search pop-up',
+    go: async (p) => {
+      await p.fill('#search-input', 'bater');
+      await p.waitForSelector('#search-pop:not([hidden]) .search-list li');
+    },
+  },
+  { name: 'search pop-up closed', go: (p) => p.keyboard.press('Escape') },
+  ...['intro', 'howto', 'cases', 'glossary', 'faq'].map((tab) => ({
+    name: `help ${tab}`,
+    go: async (p) => {
+      if (!(await p.isVisible('#help-root'))) await p.click('#section-tab-ayuda');
+      await p.click(`.help-tab[data-help-tab="${tab}"]`);
+    },
+    print: tab === 'intro',
+  })),
+  {
+    name: 'connected units',
+    go: async (p) => {
+      await p.evaluate(([k, v]) => localStorage.setItem(k, v), [SERVERS_KEY, JSON.stringify([SITE])]);
+      await p.reload({ waitUntil: 'domcontentloaded' });
+      await p.click('#section-tab-conectados');
+      await p.waitForFunction(() => window.nutTest.reading());
+      await p.evaluate((events) => window.nutTest.push(events), [SITE_UNITS, NORMAL, OVERLOADED, LOW_BATTERY, MYSTERY]);
+      await p.waitForFunction(() => document.querySelectorAll('#nut-units .nut-open').length === 2);
+    },
+    print: true,
+  },
 ];
 
 for (const lang of LANGS) {
-  test(`axe finds nothing at start, on results, inner tabs and help panes (${lang})`, async () => {
-    // With motion: the blinking parts are checked in their dim phase too.
-    const page = await h.open({ lang, width: 1280, height: 900, motion: true });
-    await assertClean(page, 'start');
-    for (const [ref, type, key] of RESULTS) {
-      await diagnose(page, ref, type, key);
-      await assertClean(page, `${ref} ${type} ${key}`);
-    }
-    for (const ref of ['OV-VF3113-10K-V.10', 'OV-MRV-900RG']) {
-      await chooseModel(page, ref);
-      for (const tab of ['info', 'notas', 'guia', 'diag']) {
-        if (!(await page.isVisible(`.tab-btn[data-tab="${tab}"]`))) continue;
-        await page.click(`.tab-btn[data-tab="${tab}"]`);
-        await assertClean(page, `${ref} tab ${tab}`);
+  for (const [width, height] of [
+    [800, 600],
+    [1280, 900],
+  ]) {
+    test(`axe finds nothing in the main states, lit and dim, on screen and paper (${lang}, ${width} x ${height})`, async () => {
+      // With motion: the blinking parts are checked in their dim phase too.
+      const page = await h.open({ lang, width, height, motion: true, init: standInHost });
+      for (const { name, go, print } of STATES) {
+        if (go) await go(page);
+        await assertClean(page, name);
+        if (print) await assertPrintsClean(page, name, print === 'result');
       }
-    }
-    await page.click('.topbar-tab[data-section="ayuda"]');
-    for (const tab of ['intro', 'howto', 'cases', 'glossary', 'faq']) {
-      await page.click(`.help-tab[data-help-tab="${tab}"]`);
-      await assertClean(page, `help ${tab}`);
-    }
-    assert.deepEqual(page.pageErrors, []);
-  });
+      assert.deepEqual(page.pageErrors, []);
+    });
+  }
 }
 
 // Where the focused element is, against the bottom of the top bar while the bar sticks.
@@ -275,11 +349,22 @@ test('the status dot pulses a few times and then rests, so an idle window costs 
   assert.ok(Number.isFinite(iterations[0]) && iterations[0] <= 5, String(iterations[0]));
 });
 
-test('the filter hint names the chosen model when the filter hides it', async () => {
+test('the filter hint names the model chosen now, after every model change and language switch', async () => {
   const page = await h.open({ lang: 'en' });
+  const hint = () => page.textContent('#filter-hint');
   await chooseModel(page, 'OV-MRV-650');
   await page.fill('#model-search', 'VF33');
-  assert.match(await page.textContent('#filter-hint'), /The filter hides the chosen model, OV-MRV-650, which stays selected\./);
+  assert.match(await hint(), /The filter hides the chosen model, OV-MRV-650, which stays selected\./);
+  // Another model taken from the filtered list: the hint no longer speaks of the one left.
+  await chooseModel(page, 'OV-VF33-30K-V.10');
+  assert.doesNotMatch(await hint(), /hides|OV-MRV-650/);
+  await page.fill('#model-search', 'MRV');
+  assert.match(await hint(), /The filter hides the chosen model, OV-VF33-30K-V\.10, which stays selected\./);
+  await page.click('.lang-btn[data-lang="pt"]');
+  assert.match(await hint(), /O filtro oculta o modelo escolhido, OV-VF33-30K-V\.10, que continua selecionado\./);
+  // Back to no model: nothing is said hidden.
+  await page.selectOption('#model-select', '');
+  assert.doesNotMatch(await hint(), /oculta/);
 });
 
 test('the printed diagnosis starts with what was asked, shows its pictures and fits on two pages', async () => {
