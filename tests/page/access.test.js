@@ -281,6 +281,261 @@ test('the top bar keeps its controls and texts apart at every width, text size a
   }
 });
 
+test('on the default window the top bar leaves the work area the first screen, every control shown and reached', async () => {
+  const page = await h.open({ width: 800, height: 600 });
+  for (const size of ['100', '115', '130']) {
+    await page.click(`.text-size-btn[data-text-size="${size}"]`);
+    for (const lang of LANGS) {
+      await page.click(`.lang-btn[data-lang="${lang}"]`);
+      await page.evaluate(() => window.scrollTo(0, 0));
+      const seen = await page.evaluate(() => {
+        const bar = document.querySelector('.topbar').getBoundingClientRect();
+        const tabs = document.querySelector('.topbar-tabs').getBoundingClientRect();
+        const controls = [...document.querySelectorAll('.topbar button, .topbar input')];
+        // Within two pixels: a tab overlaps its row's bottom edge by one.
+        const inside = (r, box) => r.left >= box.left - 2 && r.right <= box.right + 2 && r.top >= box.top - 2 && r.bottom <= box.bottom + 2;
+        return {
+          share: bar.height / window.innerHeight,
+          step1: document.getElementById('step-select').getBoundingClientRect().top,
+          // Shown whole: inside the bar, and a section tab inside its row, unscrolled.
+          cut: controls
+            .filter((c) => {
+              const r = c.getBoundingClientRect();
+              return !(r.width > 0 && inside(r, bar) && (!c.closest('.topbar-tabs') || inside(r, tabs)));
+            })
+            .map((c) => c.id || c.textContent.trim()),
+        };
+      });
+      const what = `text at ${size} %, ${lang}`;
+      assert.ok(seen.share <= 0.3, `${what}: the bar takes ${Math.round(seen.share * 100)} % of the height`);
+      assert.ok(seen.step1 < 600 - 40, `${what}: step 1 starts at ${seen.step1}`);
+      assert.deepEqual(seen.cut, [], `${what}: ${JSON.stringify(seen)}`);
+    }
+  }
+  // Every control of the bar is reached by Tab, in its order on screen.
+  await page.click('.text-size-btn[data-text-size="100"]');
+  await page.reload({ waitUntil: 'domcontentloaded' });
+  const reached = [];
+  for (let i = 0; i < 12; i++) {
+    await page.keyboard.press('Tab');
+    reached.push(
+      await page.evaluate(
+        () =>
+          document.activeElement.closest('.topbar') &&
+          (document.activeElement.id || document.activeElement.dataset.textSize || document.activeElement.dataset.lang),
+      ),
+    );
+  }
+  for (const id of ['search-input', 'section-tab-diagnostico', '100', '115', '130', 'es', 'en', 'pt'])
+    assert.ok(reached.includes(id), `${id} in ${reached}`);
+});
+
+// Controls on screen that overlap another one (neither inside the other): a query type's radio is
+// drawn by its label.
+function overlappingControls(page) {
+  return page.evaluate(() => {
+    const sel = 'a[href], button, input:not([type="radio"]), select, textarea, summary, [tabindex="0"], .seg-opt label';
+    const boxes = [...document.querySelectorAll(sel)]
+      // A part the engine skips until it nears the window (content-visibility) has no layout yet.
+      .filter((e) => e.checkVisibility({ visibilityProperty: true, contentVisibilityAuto: true }))
+      .map((e) => [e, e.getBoundingClientRect()])
+      .filter(([, r]) => r.width > 1 && r.height > 1);
+    const name = (e) => e.id || e.className || `${e.tagName} «${e.textContent.trim().slice(0, 30)}»`;
+    const out = [];
+    boxes.forEach(([a, r], i) =>
+      boxes.slice(i + 1).forEach(([b, q]) => {
+        if (a.contains(b) || b.contains(a)) return;
+        if (r.left < q.right - 0.5 && q.left < r.right - 0.5 && r.top < q.bottom - 0.5 && q.top < r.bottom - 0.5)
+          out.push(`${name(a)} / ${name(b)}`);
+      }),
+    );
+    return out;
+  });
+}
+
+test('at 320px wide the page reflows: nothing scrolls sideways and no two controls overlap', async () => {
+  const states = [
+    ['start', async () => {}],
+    ['a diagnosis', (p) => diagnose(p, VF, 'alert', '01')],
+    ['the technical sheet', (p) => openTab(p, VF, 'info')],
+    ['help', (p) => p.click('#section-tab-ayuda')],
+    [
+      'connected units',
+      async (p) => {
+        await p.click('#section-tab-conectados');
+        await p.waitForFunction(() => window.nutTest.reading());
+        // The units of the server on this computer, which the page tries at start.
+        const local = [SITE_UNITS, NORMAL, OVERLOADED, LOW_BATTERY, MYSTERY].map((e) => ({ ...e, server: 'localhost:3493' }));
+        await p.evaluate((events) => window.nutTest.push(events), local);
+        await p.waitForFunction(() => document.querySelectorAll('#nut-units .nut-open').length === 2);
+      },
+    ],
+  ];
+  for (const lang of LANGS) {
+    const page = await h.open({ lang, width: 320, height: 640, init: standInHost });
+    for (const [name, go] of states) {
+      await go(page);
+      const what = `${name} (${lang})`;
+      const wide = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+      assert.ok(wide <= 0, `${what}: ${wide}px wider than the window`);
+      assert.deepEqual(await overlappingControls(page), [], what);
+    }
+    assert.deepEqual(page.pageErrors, []);
+  }
+});
+
+test('under forced colours the top bar, the logo and the LED mock-ups stay visible', async () => {
+  for (const scheme of ['light', 'dark']) {
+    const page = await h.open({ lang: 'es', width: 800, height: 600 });
+    await page.emulateMedia({ forcedColors: 'active', colorScheme: scheme });
+    await diagnose(page, 'OV-MRV-900RG', 'led', 'led-lowbat');
+    const seen = await page.evaluate(() => {
+      const probe = document.createElement('div');
+      probe.style.cssText = 'color: CanvasText; background-color: Canvas';
+      document.body.append(probe);
+      const canvas = getComputedStyle(probe).backgroundColor;
+      const text = getComputedStyle(probe).color;
+      probe.remove();
+      const bar = getComputedStyle(document.querySelector('.topbar'));
+      const logo = getComputedStyle(document.querySelector('.orvane-logo'));
+      const leds = [...document.querySelectorAll('.result-hero .led-dot')].map((d) => {
+        const s = getComputedStyle(d);
+        return [s.outlineStyle, s.outlineColor === text, s.backgroundColor !== canvas || s.backgroundImage !== 'none'];
+      });
+      return {
+        barEdge: [bar.borderBottomStyle, parseFloat(bar.borderBottomWidth) >= 1, bar.borderBottomColor === text],
+        // The logo is white artwork: it keeps its own dark plate, whatever the theme's ground.
+        logo: [logo.forcedColorAdjust, logo.backgroundColor],
+        leds,
+        lit: [...document.querySelectorAll('.result-hero .led-dot')].filter((d) => getComputedStyle(d).backgroundImage.includes('gradient'))
+          .length,
+      };
+    });
+    assert.deepEqual(seen.barEdge, ['solid', true, true], scheme);
+    assert.deepEqual(seen.logo, ['none', 'rgb(15, 36, 90)'], scheme);
+    assert.ok(seen.leds.length >= 3, scheme);
+    for (const led of seen.leds) assert.deepEqual(led, ['solid', true, true], scheme);
+    assert.equal(seen.lit, 1, `${scheme}: the lit LED keeps its colour`);
+  }
+});
+
+test('the recent diagnoses are reached from the top of the page, by keyboard and by pointer', async () => {
+  const page = await h.open({ lang: 'es', width: 800, height: 600 });
+  assert.equal(await page.isVisible('#recent-jump'), false, 'no link before any diagnosis');
+  await diagnose(page, VF, 'error', '14');
+  await diagnose(page, VF, 'alert', '01');
+  await page.reload({ waitUntil: 'domcontentloaded' });
+  await page.evaluate(() => window.scrollTo(0, 0));
+  const link = await page.$eval('#recent-jump', (a) => [a.textContent, a.getBoundingClientRect().bottom <= window.innerHeight]);
+  assert.deepEqual(link, ['↓ Ir a los diagnósticos recientes (2)', true]);
+  // Before step 1 in the Tab order; Enter takes the focus to the list, the next Tab into it.
+  await tabTo(page, () => document.activeElement.id === 'recent-jump' || document.activeElement.id === 'model-select');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'recent-jump');
+  const historyLength = await page.evaluate(() => history.length);
+  await page.keyboard.press('Enter');
+  const there = () =>
+    page.evaluate(() => {
+      const r = document.activeElement.getBoundingClientRect();
+      return [document.activeElement.id, r.top >= 0 && r.bottom <= window.innerHeight];
+    });
+  assert.deepEqual(await there(), ['recent-title', true]);
+  await tabTo(page, () => document.activeElement.classList.contains('recent-open'));
+  assert.equal(await page.evaluate(() => history.length), historyLength, 'no history entry');
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await page.click('#recent-jump');
+  assert.deepEqual(await there(), ['recent-title', true]);
+  await page.click('.lang-btn[data-lang="en"]');
+  assert.equal(await page.textContent('#recent-jump'), '↓ Go to the recent diagnostics (2)');
+});
+
+// Contrast of every text inside the given parts, on screen, against each colour its ground can
+// take: a gradient behind it counts with each of its colours. With blinking parts frozen in their
+// dim phase when asked.
+function screenContrasts(page, roots, phase) {
+  return page.evaluate(
+    ([list, p]) => {
+      document.getAnimations().forEach((a) => {
+        const timing = a.effect && a.effect.getComputedTiming();
+        // An entrance in flight fades the text in: let it end.
+        if (!timing || timing.iterations !== Infinity) {
+          a.finish();
+          return;
+        }
+        a.pause();
+        a.currentTime = timing.duration * p;
+      });
+      const rgba = (c) => {
+        const [r, g, b, a = 1] = c
+          .match(/rgba?\(([^)]+)\)/)[1]
+          .split(/[ ,/]+/)
+          .filter(Boolean)
+          .map(Number);
+        return [r, g, b, a];
+      };
+      const over = ([r, g, b, a], [R, G, B]) => [r * a + R * (1 - a), g * a + G * (1 - a), b * a + B * (1 - a)];
+      const lum = (rgb) =>
+        rgb
+          .map((v) => v / 255)
+          .map((v) => (v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4))
+          .reduce((s, v, i) => s + v * [0.2126, 0.7152, 0.0722][i], 0);
+      const ratio = (x, y) => {
+        const [hi, lo] = [lum(x), lum(y)].sort((m, n) => n - m);
+        return (hi + 0.05) / (lo + 0.05);
+      };
+      const out = [];
+      for (const root of list.flatMap((sel) => [...document.querySelectorAll(sel)])) {
+        const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+        for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+          const el = n.parentElement;
+          if (!n.textContent.trim() || !el.checkVisibility({ visibilityProperty: true }) || el.closest('.sr-only')) continue;
+          let grounds = [[255, 255, 255]];
+          let opacity = 1;
+          const layers = [];
+          for (let e = el; e; e = e.parentElement) {
+            const s = getComputedStyle(e);
+            opacity *= Number(s.opacity);
+            const colours = (s.backgroundImage.match(/rgba?\([^)]+\)/g) || []).map(rgba);
+            const bg = rgba(s.backgroundColor);
+            if (colours.length || bg[3] > 0) layers.unshift([bg, colours]);
+          }
+          for (const [bg, colours] of layers) {
+            grounds = grounds.map((g) => over(bg, g));
+            if (colours.length) grounds = grounds.flatMap((g) => colours.map((c) => over(c, g)));
+          }
+          const s = getComputedStyle(el);
+          const [r, g, b, a] = rgba(s.color);
+          const size = parseFloat(s.fontSize);
+          const large = size >= 24 || (Number(s.fontWeight) >= 700 && size >= 18.66);
+          const worst = Math.min(...grounds.map((gr) => ratio(over([r, g, b, a * opacity], gr), gr)));
+          if (worst < (large ? 3 : 4.5))
+            out.push(`${el.className || el.tagName} «${n.textContent.trim().slice(0, 24)}» ${worst.toFixed(2)}`);
+        }
+      }
+      return out;
+    },
+    [roots, phase],
+  );
+}
+
+test('texts on coloured grounds keep their contrast against every colour of the ground, blinking codes in their dim phase too', async () => {
+  const page = await h.open({ lang: 'pt', width: 1280, height: 900, motion: true });
+  const parts = ['.result-hero', '.res-meta', '.model-card-hero', '.ficha-hero', '.lcd', '.lcd-screen', '.icon-chip', '.guia-step-num'];
+  const states = [
+    ['OV-VF-1K-LCD-V.10 alert OL', (p) => diagnose(p, 'OV-VF-1K-LCD-V.10', 'alert', 'OL')],
+    ['OV-VF-1K-LCD-V.10 alert NC', (p) => diagnose(p, 'OV-VF-1K-LCD-V.10', 'alert', 'NC')],
+    ['OV-MRV-900RG led', (p) => diagnose(p, 'OV-MRV-900RG', 'led', 'led-lowbat')],
+    ['symptom', (p) => diagnose(p, VF, 'symptom', 's-epo')],
+    ['error', (p) => diagnose(p, VF, 'error', '14')],
+    ['sheet', (p) => openTab(p, VF, 'info')],
+    ['sheet with LCD icons', (p) => openTab(p, 'OV-MRV-1000LCD', 'info')],
+    ['guide', (p) => openTab(p, 'OV-MRV-1000LCD', 'guia')],
+  ];
+  for (const [name, go] of states) {
+    await go(page);
+    for (const phase of [0, 0.5]) assert.deepEqual(await screenContrasts(page, parts, phase), [], `${name}, phase ${phase}`);
+  }
+});
+
 test('under reduced motion nothing animates and blinking parts say so in words', async () => {
   const page = await h.open({ lang: 'en', width: 1280, height: 900 });
   await page.emulateMedia({ reducedMotion: 'reduce' });

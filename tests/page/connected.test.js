@@ -10,7 +10,7 @@ const { ROOT } = require('./harness');
 
 const AXE = path.join(ROOT, 'node_modules', 'axe-core', 'axe.min.js');
 const AXE_TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'];
-const { SERVERS_KEY, SITE, standInHost, unitEvent, OVERLOADED, LOW_BATTERY, NORMAL, MYSTERY, SITE_UNITS, LOCAL_DOWN } = require('./nut-stand-in');
+const { SERVERS_KEY, SITE, standInHost, OVERLOADED, LOW_BATTERY, NORMAL, MYSTERY, SITE_UNITS, LOCAL_DOWN } = require('./nut-stand-in');
 
 async function openConnected(h, lang, storedServers) {
   const page = await h.open({ lang, init: standInHost });
