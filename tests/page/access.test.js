@@ -258,11 +258,14 @@ test('the top bar stops sticking on a short window and scroll targets stop below
 test('the top bar keeps its controls and texts apart at every width, text size and language', async () => {
   const parts = ['.orvane-logo', '.product-title', '.product-subtitle', '.search-field', '.topbar-status > span:last-child'];
   parts.push('.text-size', '.lang-selector', '#section-tab-diagnostico', '#section-tab-conectados', '#section-tab-ayuda');
-  for (const [width, size] of [770, 800, 1024, 1100, 1240, 1280, 1920].flatMap((w) => [
-    [w, '100'],
-    [w, '130'],
-  ])) {
-    const page = await h.open({ lang: 'es', width, height: 900 });
+  // On a tall window, and on a short one, whose bar is compact.
+  const cases = [770, 800, 1024, 1100, 1240, 1280, 1920].flatMap((w) => [
+    [w, '100', 900],
+    [w, '130', 900],
+  ]);
+  cases.push([770, '130', 600], [800, '100', 600], [800, '130', 600], [1024, '130', 600], [1920, '130', 600]);
+  for (const [width, size, height] of cases) {
+    const page = await h.open({ lang: 'es', width, height });
     await page.click(`.text-size-btn[data-text-size="${size}"]`);
     for (const lang of LANGS) {
       await page.click(`.lang-btn[data-lang="${lang}"]`);
@@ -276,7 +279,7 @@ test('the top bar keeps its controls and texts apart at every width, text size a
         );
         return out;
       }, parts);
-      assert.deepEqual(clashes, [], `${width}px, text at ${size} %, ${lang}`);
+      assert.deepEqual(clashes, [], `${width} x ${height}, text at ${size} %, ${lang}`);
     }
   }
 });
