@@ -19,7 +19,9 @@ after(() => h.close());
 
 // Violations of the page as it stands, with every animation frozen at the given fraction of its
 // cycle (0: lit, 0.5: the dim phase of a blink). Null when the phase is asked for and nothing
-// blinks, as the page then looks as at phase 0.
+// blinks, as the page then looks as at phase 0. Every endless animation of the page changes a
+// colour alone (mockups.test.js holds it so), so in the dim phase only the contrast can change and
+// only the contrast is checked again.
 async function axeViolations(page, phase) {
   if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.addScriptTag({ path: AXE });
   const blinks = await page.evaluate(
@@ -38,7 +40,8 @@ async function axeViolations(page, phase) {
     phase,
   );
   if (phase !== 0 && blinks === 0) return null;
-  const result = await page.evaluate((tags) => window.axe.run(document, { runOnly: { type: 'tag', values: tags } }), AXE_TAGS);
+  const only = phase === 0 ? { type: 'tag', values: AXE_TAGS } : { type: 'rule', values: ['color-contrast'] };
+  const result = await page.evaluate((runOnly) => window.axe.run(document, { runOnly }), only);
   return result.violations.map(
     (v) =>
       `${v.id}: ${v.nodes
