@@ -20,7 +20,7 @@ import { state } from './state.js';
 import { updateStepStates } from './steps.js';
 import { readStored, writeStored } from './storage.js';
 import { VIEWS, refreshViews, renderModelViews, renderStaleShown } from './views.js';
-import { announce, clearQuery, populateModels, renderTechSelect } from './workspace.js';
+import { announce, clearQuery, populateModels, renderFilterHint, renderTechSelect } from './workspace.js';
 
 const TEXT_SIZES = ['100', '115', '130'];
 const TEXT_SIZE_STORAGE_KEY = 'orvane-sai-text-size';
@@ -81,6 +81,7 @@ function chooseModel(ref) {
     renderModelCard();
     tabs.style.display = 'none';
   }
+  renderFilterHint();
   updateStepStates();
   recordEntry(entryOf(state.model ? state.model.ref : '', '', '', {}));
 }

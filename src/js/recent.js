@@ -45,14 +45,23 @@ function recentItem(entry, index) {
   return html`<li><button type="button" class="recent-open" data-recent="${index}">${code}<span class="recent-name">${tField(row, 'titulo')}</span><span class="recent-meta">${entry.ref} · <time datetime="${new Date(entry.at).toISOString()}">${formatShortTime(new Date(entry.at))}</time></span></button></li>`;
 }
 
+// The way there from the top of the page: on a narrow window the list ends below everything else.
+function renderRecentJump(count) {
+  const jump = $('#recent-jump');
+  if (!jump) return;
+  jump.hidden = count === 0;
+  setMarkup(jump, html`<span aria-hidden="true">↓ </span>${t('recent.jump').replace('{n}', () => String(count))}`);
+}
+
 export function renderRecent() {
   const box = $('#recent-root');
   if (!box) return;
   const items = readRecent().map(recentItem).filter(Boolean);
   box.hidden = items.length === 0;
+  renderRecentJump(items.length);
   setMarkup(
     box,
     items.length > 0 &&
-      html`<div class="recent-head"><h2 class="recent-title" id="recent-title">${t('recent.title')}</h2><button type="button" class="recent-clear">${t('recent.clear')}</button></div><ol class="recent-list" aria-labelledby="recent-title">${items}</ol>`,
+      html`<div class="recent-head"><h2 class="recent-title" id="recent-title" tabindex="-1">${t('recent.title')}</h2><button type="button" class="recent-clear">${t('recent.clear')}</button></div><ol class="recent-list" aria-labelledby="recent-title">${items}</ol>`,
   );
 }

@@ -125,6 +125,14 @@ function onRecentClick(ev) {
   if (entry) openDiagnosis(entry.ref, entry.type, entry.key);
 }
 
+// The link at the top of the page takes the focus to the list's heading, without a history entry.
+function onRecentJump(ev) {
+  const heading = $('#recent-title');
+  if (!heading) return;
+  ev.preventDefault();
+  heading.focus();
+}
+
 export function bindSearch() {
   const input = $('#search-input');
   input.addEventListener('input', onSearchInput);
@@ -136,6 +144,7 @@ export function bindSearch() {
   $('#search-extra').addEventListener('keydown', onChooserKey);
   document.addEventListener('keydown', onGlobalKey);
   $('#recent-root').addEventListener('click', onRecentClick);
+  $('#recent-jump').addEventListener('click', onRecentJump);
   // The index is built while the page is idle, or on first use where the engine has no idle callback.
   if (typeof window.requestIdleCallback === 'function') window.requestIdleCallback(searchIndex, { timeout: 5000 });
 }

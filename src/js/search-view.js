@@ -122,7 +122,7 @@ function renderSearchOptions(found) {
     searchBox.drawn = { found, count: 0 };
     drawSearchOptions(shown, 0, wanted, true);
     // New results are read from their top, wherever the last ones were scrolled to.
-    $('#search-pop').scrollTop = 0;
+    $('#search-list').scrollTop = 0;
   } else {
     for (const option of $('#search-list').children) {
       const on = Number(option.getAttribute('data-index')) === active;
@@ -148,16 +148,16 @@ function fitSearchPop(pop) {
   pop.style.setProperty('--pop-room-x', room(window.innerWidth, box.left, 240));
 }
 
-// The active option scrolled wholly into the pop-up. At a text size that zooms the page, the
+// The active option scrolled wholly into the list. At a text size that zooms the page, the
 // engine snaps the scroll position to whole device pixels and can leave the option's last pixel
 // under the edge; the rest is scrolled by hand, in the pop-up's own pixels.
-function showWholeOption(pop, option) {
+function showWholeOption(list, option) {
   option.scrollIntoView({ block: 'nearest' });
-  const box = pop.getBoundingClientRect();
+  const box = list.getBoundingClientRect();
   const opt = option.getBoundingClientRect();
-  const scale = pop.clientHeight > 0 ? box.height / pop.offsetHeight : 1;
-  if (opt.bottom > box.bottom) pop.scrollTop += Math.ceil((opt.bottom - box.bottom) / scale);
-  else if (opt.top < box.top) pop.scrollTop -= Math.ceil((box.top - opt.top) / scale);
+  const scale = list.clientHeight > 0 ? box.height / list.offsetHeight : 1;
+  if (opt.bottom > box.bottom) list.scrollTop += Math.ceil((opt.bottom - box.bottom) / scale);
+  else if (opt.top < box.top) list.scrollTop -= Math.ceil((box.top - opt.top) / scale);
 }
 
 export function renderSearch() {
@@ -196,6 +196,6 @@ export function renderSearch() {
   $('#search-status').textContent = [count, enter, cut].filter(Boolean).join('. ');
   if (s.active >= 0 && shown[s.active]) {
     input.setAttribute('aria-activedescendant', 'search-opt-' + s.active);
-    showWholeOption(pop, $('#search-opt-' + s.active));
+    showWholeOption(list, $('#search-opt-' + s.active));
   }
 }

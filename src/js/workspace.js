@@ -32,15 +32,21 @@ function buildModelOpt(model) {
   return opt;
 }
 
-function filterHint(shown, chosenListed) {
+function filterHint(models) {
   const all = DATA.modelos || [];
+  const shown = models.length;
   // The chosen model stays chosen when the filters hide it; the hint says so, since the list cannot.
-  const hidden = state.model && !chosenListed;
+  const hidden = state.model && !models.includes(state.model);
   return html`<strong>${shown}</strong> ${t('filter.shown_of')} ${all.length} ${t('filter.models_shown')}${
     state.tech && html` · ${t('filter.filtered_by')} <strong>${techName(state.tech)}</strong>`
   } · <span style="color:var(--ok)">●</span> ${modelsWithData()} ${t('filter.with_data')}${
     hidden && html`<span class="filter-hidden-model">${t('a11y.filter_hides').replace('{ref}', () => state.model.ref)}</span>`
   }${state.filter.length > QUERY_MAX && html` · <span class="filter-cut">${t('filter.query_cut').replace('{n}', () => String(QUERY_MAX))}</span>`}`;
+}
+
+// Drawn with the list, and again on every model change, so that it never names a model left before.
+export function renderFilterHint() {
+  setMarkup($('#filter-hint'), filterHint(modelsMatching(state.tech, state.filter)));
 }
 
 // The model list as the filters leave it, grouped by technology unless one is chosen.
@@ -79,7 +85,7 @@ export function populateModels() {
   }
   if (chosen) chosen.selected = true;
   else placeholder.selected = true;
-  setMarkup($('#filter-hint'), filterHint(models.length, chosen !== null));
+  setMarkup($('#filter-hint'), filterHint(models));
 }
 
 // Steps 2 and 3 forgotten: no query type, no value, no result.

@@ -173,8 +173,11 @@ describe('the page in WebKitGTK', () => {
       const style = document.createElement('style');
       style.textContent = rules.join('\\n');
       document.head.append(style);
-      const hidden = ['.topbar', '.hero', '.sidebar', '.foot', '.tabs', '#step-select', '#step-query', '#step-input', '#result-section .actions-row']
+      const hidden = ['.topbar', '.sidebar', '.foot', '.tabs', '#step-select', '#step-query', '#step-input', '#result-section .actions-row']
         .filter((s) => shown(s));
+      // The page's heading stays for assistive technology, in a box that takes no room.
+      const hero = $('.hero').getBoundingClientRect();
+      if (hero.width > 1 || hero.height > 1) hidden.push('.hero takes room');
       const visible = ['#result-section .result', '#tab-info', '#tab-notas', '#tab-guia'].filter((s) => shown(s));
       const order = $('#result-section .result').getBoundingClientRect().top < $('#ficha-content').getBoundingClientRect().top;
       const shadow = getComputedStyle($('.result')).boxShadow;

@@ -5,6 +5,7 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 const { createHarness, ROOT } = require('./harness');
 const { chooseModel, chooseQuery, chooseValue, diagnose, scrollSettled } = require('./drive');
+const { SERVERS_KEY, SITE, standInHost, NORMAL, OVERLOADED, LOW_BATTERY, MYSTERY, SITE_UNITS } = require('./nut-stand-in');
 
 const AXE = path.join(ROOT, 'node_modules', 'axe-core', 'axe.min.js');
 const AXE_TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'];
@@ -17,24 +18,30 @@ before(async () => {
 after(() => h.close());
 
 // Violations of the page as it stands, with every animation frozen at the given fraction of its
-// cycle (0: lit, 0.5: the dim phase of a blink).
+// cycle (0: lit, 0.5: the dim phase of a blink). Null when the phase is asked for and nothing
+// blinks, as the page then looks as at phase 0. Every endless animation of the page changes a
+// colour alone (mockups.test.js holds it so), so in the dim phase only the contrast can change and
+// only the contrast is checked again.
 async function axeViolations(page, phase) {
   if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.addScriptTag({ path: AXE });
-  await page.evaluate(
+  const blinks = await page.evaluate(
     (p) =>
-      document.getAnimations().forEach((a) => {
+      document.getAnimations().filter((a) => {
         // A transition or an entrance in flight is a state change, not a phase: let it end.
         const timing = a.effect && a.effect.getComputedTiming();
         if ((typeof CSSTransition === 'function' && a instanceof CSSTransition) || !timing || timing.iterations !== Infinity) {
           a.finish();
-          return;
+          return false;
         }
         a.pause();
         a.currentTime = typeof timing.duration === 'number' ? timing.duration * p : 0;
-      }),
+        return true;
+      }).length,
     phase,
   );
-  const result = await page.evaluate((tags) => window.axe.run(document, { runOnly: { type: 'tag', values: tags } }), AXE_TAGS);
+  if (phase !== 0 && blinks === 0) return null;
+  const only = phase === 0 ? { type: 'tag', values: AXE_TAGS } : { type: 'rule', values: ['color-contrast'] };
+  const result = await page.evaluate((runOnly) => window.axe.run(document, { runOnly }), only);
   return result.violations.map(
     (v) =>
       `${v.id}: ${v.nodes
@@ -45,40 +52,110 @@ async function axeViolations(page, phase) {
 }
 
 async function assertClean(page, what) {
-  for (const phase of [0, 0.5]) assert.deepEqual(await axeViolations(page, phase), [], `${what} (phase ${phase})`);
+  for (const phase of [0, 0.5]) {
+    const found = await axeViolations(page, phase);
+    if (found) assert.deepEqual(found, [], `${what} (phase ${phase})`);
+  }
 }
 
+// On paper too: the whole page, and the result alone as its print button prints it.
+async function assertPrintsClean(page, what, resultOnly) {
+  await page.emulateMedia({ media: 'print' });
+  if (resultOnly)
+    await page.evaluate(() => {
+      window.dispatchEvent(new Event('beforeprint'));
+      document.body.classList.add('print-result-only');
+    });
+  assert.deepEqual(await axeViolations(page, 0), [], `${what}, printed${resultOnly ? ', result alone' : ''}`);
+  if (resultOnly) await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
+  await page.emulateMedia({ media: 'screen' });
+}
+
+const VF = 'OV-VF3113-10K-V.10';
 const RESULTS = [
-  ['OV-VF3113-10K-V.10', 'error', '14'],
+  [VF, 'error', '14'],
   ['OV-MRV-900RG', 'led', 'led-lowbat'],
-  ['OV-VF3113-10K-V.10', 'alert', '01'],
-  ['OV-VF3113-10K-V.10', 'symptom', 's-epo'],
+  [VF, 'alert', '01'],
+  [VF, 'symptom', 's-epo'],
+];
+
+async function openTab(page, ref, tab) {
+  if ((await page.inputValue('#model-select')) !== ref) await chooseModel(page, ref);
+  await page.click(`.tab-btn[data-tab="${tab}"]`);
+}
+
+// The main states, in the order one session reaches them on one page. print: checked on paper
+// too ('result': also the result printed alone).
+const STATES = [
+  { name: 'start', print: true },
+  { name: 'model chosen', go: (p) => chooseModel(p, VF) },
+  ...['error', 'alert', 'beep', 'symptom'].map((type) => ({ name: `step 3, ${type}`, go: (p) => chooseQuery(p, type) })),
+  {
+    name: 'step 3, led',
+    go: async (p) => {
+      await chooseModel(p, 'OV-MRV-900RG');
+      await chooseQuery(p, 'led');
+    },
+  },
+  ...RESULTS.map(([ref, type, key], i) => ({
+    name: `diagnosis ${ref} ${type} ${key}`,
+    go: (p) => diagnose(p, ref, type, key),
+    print: i === 0 ? 'result' : false,
+  })),
+  ...[
+    [VF, 'info'],
+    [VF, 'guia'],
+    ['OV-MRV-900RG', 'info'],
+    ['OV-VF-DC', 'notas'],
+    ['OV-MRV-1000LCD', 'info'],
+  ].map(([ref, tab]) => ({ name: `${ref} tab ${tab}`, go: (p) => openTab(p, ref, tab), print: tab === 'info' && ref === VF })),
+  { name: 'recent diagnoses after a restart', go: (p) => p.reload({ waitUntil: 'domcontentloaded' }) },
+  {
+    name: 'search pop-up',
+    go: async (p) => {
+      await p.fill('#search-input', 'bater');
+      await p.waitForSelector('#search-pop:not([hidden]) .search-list li');
+    },
+  },
+  { name: 'search pop-up closed', go: (p) => p.keyboard.press('Escape') },
+  ...['intro', 'howto', 'cases', 'glossary', 'faq'].map((tab) => ({
+    name: `help ${tab}`,
+    go: async (p) => {
+      if (!(await p.isVisible('#help-root'))) await p.click('#section-tab-ayuda');
+      await p.click(`.help-tab[data-help-tab="${tab}"]`);
+    },
+    print: tab === 'intro',
+  })),
+  {
+    name: 'connected units',
+    go: async (p) => {
+      await p.evaluate(([k, v]) => localStorage.setItem(k, v), [SERVERS_KEY, JSON.stringify([SITE])]);
+      await p.reload({ waitUntil: 'domcontentloaded' });
+      await p.click('#section-tab-conectados');
+      await p.waitForFunction(() => window.nutTest.reading());
+      await p.evaluate((events) => window.nutTest.push(events), [SITE_UNITS, NORMAL, OVERLOADED, LOW_BATTERY, MYSTERY]);
+      await p.waitForFunction(() => document.querySelectorAll('#nut-units .nut-open').length === 2);
+    },
+    print: true,
+  },
 ];
 
 for (const lang of LANGS) {
-  test(`axe finds nothing at start, on results, inner tabs and help panes (${lang})`, async () => {
-    // With motion: the blinking parts are checked in their dim phase too.
-    const page = await h.open({ lang, width: 1280, height: 900, motion: true });
-    await assertClean(page, 'start');
-    for (const [ref, type, key] of RESULTS) {
-      await diagnose(page, ref, type, key);
-      await assertClean(page, `${ref} ${type} ${key}`);
-    }
-    for (const ref of ['OV-VF3113-10K-V.10', 'OV-MRV-900RG']) {
-      await chooseModel(page, ref);
-      for (const tab of ['info', 'notas', 'guia', 'diag']) {
-        if (!(await page.isVisible(`.tab-btn[data-tab="${tab}"]`))) continue;
-        await page.click(`.tab-btn[data-tab="${tab}"]`);
-        await assertClean(page, `${ref} tab ${tab}`);
+  for (const [width, height] of [
+    [800, 600],
+    [1280, 900],
+  ]) {
+    test(`axe finds nothing in the main states, lit and dim, on screen and paper (${lang}, ${width} x ${height})`, async () => {
+      // With motion: the blinking parts are checked in their dim phase too.
+      const page = await h.open({ lang, width, height, motion: true, init: standInHost });
+      for (const { name, go, print } of STATES) {
+        if (go) await go(page);
+        await assertClean(page, name);
+        if (print) await assertPrintsClean(page, name, print === 'result');
       }
-    }
-    await page.click('.topbar-tab[data-section="ayuda"]');
-    for (const tab of ['intro', 'howto', 'cases', 'glossary', 'faq']) {
-      await page.click(`.help-tab[data-help-tab="${tab}"]`);
-      await assertClean(page, `help ${tab}`);
-    }
-    assert.deepEqual(page.pageErrors, []);
-  });
+      assert.deepEqual(page.pageErrors, []);
+    });
+  }
 }
 
 // Where the focused element is, against the bottom of the top bar while the bar sticks.
@@ -184,11 +261,14 @@ test('the top bar stops sticking on a short window and scroll targets stop below
 test('the top bar keeps its controls and texts apart at every width, text size and language', async () => {
   const parts = ['.orvane-logo', '.product-title', '.product-subtitle', '.search-field', '.topbar-status > span:last-child'];
   parts.push('.text-size', '.lang-selector', '#section-tab-diagnostico', '#section-tab-conectados', '#section-tab-ayuda');
-  for (const [width, size] of [770, 800, 1024, 1100, 1240, 1280, 1920].flatMap((w) => [
-    [w, '100'],
-    [w, '130'],
-  ])) {
-    const page = await h.open({ lang: 'es', width, height: 900 });
+  // On a tall window, and on a short one, whose bar is compact.
+  const cases = [770, 800, 1024, 1100, 1240, 1280, 1920].flatMap((w) => [
+    [w, '100', 900],
+    [w, '130', 900],
+  ]);
+  cases.push([770, '130', 600], [800, '100', 600], [800, '130', 600], [1024, '130', 600], [1920, '130', 600]);
+  for (const [width, size, height] of cases) {
+    const page = await h.open({ lang: 'es', width, height });
     await page.click(`.text-size-btn[data-text-size="${size}"]`);
     for (const lang of LANGS) {
       await page.click(`.lang-btn[data-lang="${lang}"]`);
@@ -202,8 +282,263 @@ test('the top bar keeps its controls and texts apart at every width, text size a
         );
         return out;
       }, parts);
-      assert.deepEqual(clashes, [], `${width}px, text at ${size} %, ${lang}`);
+      assert.deepEqual(clashes, [], `${width} x ${height}, text at ${size} %, ${lang}`);
     }
+  }
+});
+
+test('on the default window the top bar leaves the work area the first screen, every control shown and reached', async () => {
+  const page = await h.open({ width: 800, height: 600 });
+  for (const size of ['100', '115', '130']) {
+    await page.click(`.text-size-btn[data-text-size="${size}"]`);
+    for (const lang of LANGS) {
+      await page.click(`.lang-btn[data-lang="${lang}"]`);
+      await page.evaluate(() => window.scrollTo(0, 0));
+      const seen = await page.evaluate(() => {
+        const bar = document.querySelector('.topbar').getBoundingClientRect();
+        const tabs = document.querySelector('.topbar-tabs').getBoundingClientRect();
+        const controls = [...document.querySelectorAll('.topbar button, .topbar input')];
+        // Within two pixels: a tab overlaps its row's bottom edge by one.
+        const inside = (r, box) => r.left >= box.left - 2 && r.right <= box.right + 2 && r.top >= box.top - 2 && r.bottom <= box.bottom + 2;
+        return {
+          share: bar.height / window.innerHeight,
+          step1: document.getElementById('step-select').getBoundingClientRect().top,
+          // Shown whole: inside the bar, and a section tab inside its row, unscrolled.
+          cut: controls
+            .filter((c) => {
+              const r = c.getBoundingClientRect();
+              return !(r.width > 0 && inside(r, bar) && (!c.closest('.topbar-tabs') || inside(r, tabs)));
+            })
+            .map((c) => c.id || c.textContent.trim()),
+        };
+      });
+      const what = `text at ${size} %, ${lang}`;
+      assert.ok(seen.share <= 0.3, `${what}: the bar takes ${Math.round(seen.share * 100)} % of the height`);
+      assert.ok(seen.step1 < 600 - 40, `${what}: step 1 starts at ${seen.step1}`);
+      assert.deepEqual(seen.cut, [], `${what}: ${JSON.stringify(seen)}`);
+    }
+  }
+  // Every control of the bar is reached by Tab, in its order on screen.
+  await page.click('.text-size-btn[data-text-size="100"]');
+  await page.reload({ waitUntil: 'domcontentloaded' });
+  const reached = [];
+  for (let i = 0; i < 12; i++) {
+    await page.keyboard.press('Tab');
+    reached.push(
+      await page.evaluate(
+        () =>
+          document.activeElement.closest('.topbar') &&
+          (document.activeElement.id || document.activeElement.dataset.textSize || document.activeElement.dataset.lang),
+      ),
+    );
+  }
+  for (const id of ['search-input', 'section-tab-diagnostico', '100', '115', '130', 'es', 'en', 'pt'])
+    assert.ok(reached.includes(id), `${id} in ${reached}`);
+});
+
+// Controls on screen that overlap another one (neither inside the other): a query type's radio is
+// drawn by its label.
+function overlappingControls(page) {
+  return page.evaluate(() => {
+    const sel = 'a[href], button, input:not([type="radio"]), select, textarea, summary, [tabindex="0"], .seg-opt label';
+    const boxes = [...document.querySelectorAll(sel)]
+      // A part the engine skips until it nears the window (content-visibility) has no layout yet.
+      .filter((e) => e.checkVisibility({ visibilityProperty: true, contentVisibilityAuto: true }))
+      .map((e) => [e, e.getBoundingClientRect()])
+      .filter(([, r]) => r.width > 1 && r.height > 1);
+    const name = (e) => e.id || e.className || `${e.tagName} «${e.textContent.trim().slice(0, 30)}»`;
+    const out = [];
+    boxes.forEach(([a, r], i) =>
+      boxes.slice(i + 1).forEach(([b, q]) => {
+        if (a.contains(b) || b.contains(a)) return;
+        if (r.left < q.right - 0.5 && q.left < r.right - 0.5 && r.top < q.bottom - 0.5 && q.top < r.bottom - 0.5)
+          out.push(`${name(a)} / ${name(b)}`);
+      }),
+    );
+    return out;
+  });
+}
+
+test('at 320px wide the page reflows: nothing scrolls sideways and no two controls overlap', async () => {
+  const states = [
+    ['start', async () => {}],
+    ['a diagnosis', (p) => diagnose(p, VF, 'alert', '01')],
+    ['the technical sheet', (p) => openTab(p, VF, 'info')],
+    ['help', (p) => p.click('#section-tab-ayuda')],
+    [
+      'connected units',
+      async (p) => {
+        await p.click('#section-tab-conectados');
+        await p.waitForFunction(() => window.nutTest.reading());
+        // The units of the server on this computer, which the page tries at start.
+        const local = [SITE_UNITS, NORMAL, OVERLOADED, LOW_BATTERY, MYSTERY].map((e) => ({ ...e, server: 'localhost:3493' }));
+        await p.evaluate((events) => window.nutTest.push(events), local);
+        await p.waitForFunction(() => document.querySelectorAll('#nut-units .nut-open').length === 2);
+      },
+    ],
+  ];
+  for (const lang of LANGS) {
+    const page = await h.open({ lang, width: 320, height: 640, init: standInHost });
+    for (const [name, go] of states) {
+      await go(page);
+      const what = `${name} (${lang})`;
+      const wide = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+      assert.ok(wide <= 0, `${what}: ${wide}px wider than the window`);
+      assert.deepEqual(await overlappingControls(page), [], what);
+    }
+    assert.deepEqual(page.pageErrors, []);
+  }
+});
+
+test('under forced colours the top bar, the logo and the LED mock-ups stay visible', async () => {
+  for (const scheme of ['light', 'dark']) {
+    const page = await h.open({ lang: 'es', width: 800, height: 600 });
+    await page.emulateMedia({ forcedColors: 'active', colorScheme: scheme });
+    await diagnose(page, 'OV-MRV-900RG', 'led', 'led-lowbat');
+    const seen = await page.evaluate(() => {
+      const probe = document.createElement('div');
+      probe.style.cssText = 'color: CanvasText; background-color: Canvas';
+      document.body.append(probe);
+      const canvas = getComputedStyle(probe).backgroundColor;
+      const text = getComputedStyle(probe).color;
+      probe.remove();
+      const bar = getComputedStyle(document.querySelector('.topbar'));
+      const logo = getComputedStyle(document.querySelector('.orvane-logo'));
+      const leds = [...document.querySelectorAll('.result-hero .led-dot')].map((d) => {
+        const s = getComputedStyle(d);
+        return [s.outlineStyle, s.outlineColor === text, s.backgroundColor !== canvas || s.backgroundImage !== 'none'];
+      });
+      return {
+        barEdge: [bar.borderBottomStyle, parseFloat(bar.borderBottomWidth) >= 1, bar.borderBottomColor === text],
+        // The logo is white artwork: it keeps its own dark plate, whatever the theme's ground.
+        logo: [logo.forcedColorAdjust, logo.backgroundColor],
+        leds,
+        lit: [...document.querySelectorAll('.result-hero .led-dot')].filter((d) => getComputedStyle(d).backgroundImage.includes('gradient'))
+          .length,
+      };
+    });
+    assert.deepEqual(seen.barEdge, ['solid', true, true], scheme);
+    assert.deepEqual(seen.logo, ['none', 'rgb(15, 36, 90)'], scheme);
+    assert.ok(seen.leds.length >= 3, scheme);
+    for (const led of seen.leds) assert.deepEqual(led, ['solid', true, true], scheme);
+    assert.equal(seen.lit, 1, `${scheme}: the lit LED keeps its colour`);
+  }
+});
+
+test('the recent diagnoses are reached from the top of the page, by keyboard and by pointer', async () => {
+  const page = await h.open({ lang: 'es', width: 800, height: 600 });
+  assert.equal(await page.isVisible('#recent-jump'), false, 'no link before any diagnosis');
+  await diagnose(page, VF, 'error', '14');
+  await diagnose(page, VF, 'alert', '01');
+  await page.reload({ waitUntil: 'domcontentloaded' });
+  await page.evaluate(() => window.scrollTo(0, 0));
+  const link = await page.$eval('#recent-jump', (a) => [a.textContent, a.getBoundingClientRect().bottom <= window.innerHeight]);
+  assert.deepEqual(link, ['↓ Ir a los diagnósticos recientes (2)', true]);
+  // Before step 1 in the Tab order; Enter takes the focus to the list, the next Tab into it.
+  await tabTo(page, () => document.activeElement.id === 'recent-jump' || document.activeElement.id === 'model-select');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'recent-jump');
+  const historyLength = await page.evaluate(() => history.length);
+  await page.keyboard.press('Enter');
+  const there = () =>
+    page.evaluate(() => {
+      const r = document.activeElement.getBoundingClientRect();
+      return [document.activeElement.id, r.top >= 0 && r.bottom <= window.innerHeight];
+    });
+  assert.deepEqual(await there(), ['recent-title', true]);
+  await tabTo(page, () => document.activeElement.classList.contains('recent-open'));
+  assert.equal(await page.evaluate(() => history.length), historyLength, 'no history entry');
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await page.click('#recent-jump');
+  assert.deepEqual(await there(), ['recent-title', true]);
+  await page.click('.lang-btn[data-lang="en"]');
+  assert.equal(await page.textContent('#recent-jump'), '↓ Go to the recent diagnostics (2)');
+});
+
+// Contrast of every text inside the given parts, on screen, against each colour its ground can
+// take: a gradient behind it counts with each of its colours. With blinking parts frozen in their
+// dim phase when asked.
+function screenContrasts(page, roots, phase) {
+  return page.evaluate(
+    ([list, p]) => {
+      document.getAnimations().forEach((a) => {
+        const timing = a.effect && a.effect.getComputedTiming();
+        // An entrance in flight fades the text in: let it end.
+        if (!timing || timing.iterations !== Infinity) {
+          a.finish();
+          return;
+        }
+        a.pause();
+        a.currentTime = timing.duration * p;
+      });
+      const rgba = (c) => {
+        const [r, g, b, a = 1] = c
+          .match(/rgba?\(([^)]+)\)/)[1]
+          .split(/[ ,/]+/)
+          .filter(Boolean)
+          .map(Number);
+        return [r, g, b, a];
+      };
+      const over = ([r, g, b, a], [R, G, B]) => [r * a + R * (1 - a), g * a + G * (1 - a), b * a + B * (1 - a)];
+      const lum = (rgb) =>
+        rgb
+          .map((v) => v / 255)
+          .map((v) => (v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4))
+          .reduce((s, v, i) => s + v * [0.2126, 0.7152, 0.0722][i], 0);
+      const ratio = (x, y) => {
+        const [hi, lo] = [lum(x), lum(y)].sort((m, n) => n - m);
+        return (hi + 0.05) / (lo + 0.05);
+      };
+      const out = [];
+      for (const root of list.flatMap((sel) => [...document.querySelectorAll(sel)])) {
+        const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+        for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+          const el = n.parentElement;
+          if (!n.textContent.trim() || !el.checkVisibility({ visibilityProperty: true }) || el.closest('.sr-only')) continue;
+          let grounds = [[255, 255, 255]];
+          let opacity = 1;
+          const layers = [];
+          for (let e = el; e; e = e.parentElement) {
+            const s = getComputedStyle(e);
+            opacity *= Number(s.opacity);
+            const colours = (s.backgroundImage.match(/rgba?\([^)]+\)/g) || []).map(rgba);
+            const bg = rgba(s.backgroundColor);
+            if (colours.length || bg[3] > 0) layers.unshift([bg, colours]);
+          }
+          for (const [bg, colours] of layers) {
+            grounds = grounds.map((g) => over(bg, g));
+            if (colours.length) grounds = grounds.flatMap((g) => colours.map((c) => over(c, g)));
+          }
+          const s = getComputedStyle(el);
+          const [r, g, b, a] = rgba(s.color);
+          const size = parseFloat(s.fontSize);
+          const large = size >= 24 || (Number(s.fontWeight) >= 700 && size >= 18.66);
+          const worst = Math.min(...grounds.map((gr) => ratio(over([r, g, b, a * opacity], gr), gr)));
+          if (worst < (large ? 3 : 4.5))
+            out.push(`${el.className || el.tagName} «${n.textContent.trim().slice(0, 24)}» ${worst.toFixed(2)}`);
+        }
+      }
+      return out;
+    },
+    [roots, phase],
+  );
+}
+
+test('texts on coloured grounds keep their contrast against every colour of the ground, blinking codes in their dim phase too', async () => {
+  const page = await h.open({ lang: 'pt', width: 1280, height: 900, motion: true });
+  const parts = ['.result-hero', '.res-meta', '.model-card-hero', '.ficha-hero', '.lcd', '.lcd-screen', '.icon-chip', '.guia-step-num'];
+  const states = [
+    ['OV-VF-1K-LCD-V.10 alert OL', (p) => diagnose(p, 'OV-VF-1K-LCD-V.10', 'alert', 'OL')],
+    ['OV-VF-1K-LCD-V.10 alert NC', (p) => diagnose(p, 'OV-VF-1K-LCD-V.10', 'alert', 'NC')],
+    ['OV-MRV-900RG led', (p) => diagnose(p, 'OV-MRV-900RG', 'led', 'led-lowbat')],
+    ['symptom', (p) => diagnose(p, VF, 'symptom', 's-epo')],
+    ['error', (p) => diagnose(p, VF, 'error', '14')],
+    ['sheet', (p) => openTab(p, VF, 'info')],
+    ['sheet with LCD icons', (p) => openTab(p, 'OV-MRV-1000LCD', 'info')],
+    ['guide', (p) => openTab(p, 'OV-MRV-1000LCD', 'guia')],
+  ];
+  for (const [name, go] of states) {
+    await go(page);
+    for (const phase of [0, 0.5]) assert.deepEqual(await screenContrasts(page, parts, phase), [], `${name}, phase ${phase}`);
   }
 });
 
@@ -275,11 +610,22 @@ test('the status dot pulses a few times and then rests, so an idle window costs 
   assert.ok(Number.isFinite(iterations[0]) && iterations[0] <= 5, String(iterations[0]));
 });
 
-test('the filter hint names the chosen model when the filter hides it', async () => {
+test('the filter hint names the model chosen now, after every model change and language switch', async () => {
   const page = await h.open({ lang: 'en' });
+  const hint = () => page.textContent('#filter-hint');
   await chooseModel(page, 'OV-MRV-650');
   await page.fill('#model-search', 'VF33');
-  assert.match(await page.textContent('#filter-hint'), /The filter hides the chosen model, OV-MRV-650, which stays selected\./);
+  assert.match(await hint(), /The filter hides the chosen model, OV-MRV-650, which stays selected\./);
+  // Another model taken from the filtered list: the hint no longer speaks of the one left.
+  await chooseModel(page, 'OV-VF33-30K-V.10');
+  assert.doesNotMatch(await hint(), /hides|OV-MRV-650/);
+  await page.fill('#model-search', 'MRV');
+  assert.match(await hint(), /The filter hides the chosen model, OV-VF33-30K-V\.10, which stays selected\./);
+  await page.click('.lang-btn[data-lang="pt"]');
+  assert.match(await hint(), /O filtro oculta o modelo escolhido, OV-VF33-30K-V\.10, que continua selecionado\./);
+  // Back to no model: nothing is said hidden.
+  await page.selectOption('#model-select', '');
+  assert.doesNotMatch(await hint(), /oculta/);
 });
 
 test('the printed diagnosis starts with what was asked, shows its pictures and fits on two pages', async () => {

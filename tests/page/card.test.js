@@ -145,7 +145,7 @@ test('figures and fixed texts follow the language', async () => {
     const rows = await cardRows(page);
     assert.deepEqual(rows[5], c.missing, c.lang);
     const warnColour = await page.$eval('#model-info .spec-row:last-child .spec-val', (e) => getComputedStyle(e).color);
-    assert.deepEqual([okColour, warnColour], ['rgb(4, 120, 87)', 'rgb(180, 83, 9)'], c.lang);
+    assert.deepEqual([okColour, warnColour], ['rgb(4, 120, 87)', 'rgb(166, 75, 8)'], c.lang);
   }
 });
 

@@ -89,18 +89,17 @@ describe('layout', () => {
       if (!e.textContent.trim()) e.textContent = 'sheet';
     });
     await page.emulateMedia({ media: 'print' });
-    const hidden = [
-      '.topbar',
-      '.hero',
-      '.sidebar',
-      '.foot',
-      '.tabs',
-      '#step-select',
-      '#step-query',
-      '#step-input',
-      '#result-section .actions-row',
-    ];
+    const hidden = ['.topbar', '.sidebar', '.foot', '.tabs', '#step-select', '#step-query', '#step-input', '#result-section .actions-row'];
     for (const sel of hidden) assert.equal(await isShown(page, sel), false, sel);
+    // The page's heading is kept for assistive technology, in a box that takes no room on paper.
+    assert.deepEqual(
+      await page.$eval('.hero', (e) => [
+        e.querySelector('h1') !== null,
+        e.getBoundingClientRect().width <= 1,
+        e.getBoundingClientRect().height <= 1,
+      ]),
+      [true, true, true],
+    );
     for (const sel of ['#result-section .result', '#tab-info', '#tab-notas', '#tab-guia'])
       assert.equal(await isShown(page, sel), true, sel);
     const order = await page.$$eval('#result-section .result, #ficha-content', (es) =>

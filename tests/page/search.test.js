@@ -251,10 +251,10 @@ describe('whole-range search', () => {
     await page.keyboard.type('b');
     await page.keyboard.press('ArrowUp');
     await comboState(page);
-    assert.ok((await page.$eval('#search-pop', (p) => p.scrollTop)) > 0, 'the last option is scrolled to');
+    assert.ok((await page.$eval('#search-list', (p) => p.scrollTop)) > 0, 'the last option is scrolled to');
     await page.keyboard.type('a');
     const c = await comboState(page);
-    assert.deepEqual([c.active, await page.$eval('#search-pop', (p) => p.scrollTop)], ['search-opt-0', 0]);
+    assert.deepEqual([c.active, await page.$eval('#search-list', (p) => p.scrollTop)], ['search-opt-0', 0]);
   });
 
   test('at the default window the results stay inside it: the last option is reached without scrolling the page', async () => {

@@ -290,18 +290,11 @@ test('printing a diagnosis shows the result without buttons, then the sheet, not
   const page = await sites.fx.open({ lang: 'es' });
   await diagnose(page, 'M-RACK', 'error', '01');
   await page.emulateMedia({ media: 'print' });
-  const hidden = [
-    '.topbar',
-    '.hero',
-    '.sidebar',
-    '.foot',
-    '.tabs',
-    '#step-select',
-    '#step-query',
-    '#step-input',
-    '#result-section .actions-row',
-  ];
+  const hidden = ['.topbar', '.sidebar', '.foot', '.tabs', '#step-select', '#step-query', '#step-input', '#result-section .actions-row'];
   for (const sel of hidden) assert.equal(await isShown(page, sel), false, sel);
+  // The page's heading stays for assistive technology, in a box that takes no room on paper.
+  const hero = await page.$eval('.hero', (e) => e.getBoundingClientRect());
+  assert.ok(hero.width <= 1 && hero.height <= 1, JSON.stringify(hero));
   const order = await page.evaluate(() =>
     ['#result-section .result', '#ficha-content', '#notas-content', '#guia-content'].map((sel) => {
       const r = document.querySelector(sel).getBoundingClientRect();
