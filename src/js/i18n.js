@@ -42,14 +42,17 @@ export function tHtml(key) {
   return trustedMarkup(t(key));
 }
 
-// A control's label whose leading symbol ("🖨 Print", "← Back") is drawn but not read: screen
-// readers otherwise speak it as part of the name.
+// A control's label whose leading or trailing symbol ("🖨 Print", "← Back", "Diagnose →") is
+// drawn but not read: screen readers otherwise speak it as part of the name.
 const LEADING_SYMBOL = /^([^\p{L}\p{N}\s¿¡«"(]+)\s+(.*)$/su;
 
+const TRAILING_SYMBOL = /^(.*[\p{L}\p{N}])\s+([^\p{L}\p{N}\s]+)$/su;
 export function tLabel(key) {
   const text = t(key);
   const m = LEADING_SYMBOL.exec(text);
-  return m ? html`<span aria-hidden="true">${m[1]}</span> ${m[2]}` : html`${text}`;
+  if (m) return html`<span aria-hidden="true">${m[1]}</span> ${m[2]}`;
+  const end = TRAILING_SYMBOL.exec(text);
+  return end ? html`${end[1]} <span aria-hidden="true">${end[2]}</span>` : html`${text}`;
 }
 
 // The form of a counted word for n: the key's ".one" or ".other" string by the language's rules.

@@ -60,7 +60,7 @@ export function populateValues() {
   sel.disabled = false;
   const q = queryTypeOf(state.queryType);
   if (!q || !fam) return;
-  setMarkup($('#value-label'), html`${t('step.3.' + q.type + '.label')} <span class="req">*</span>`);
+  setMarkup($('#value-label'), html`${t('step.3.' + q.type + '.label')} <span class="req" aria-hidden="true">*</span>`);
   $('#step3-desc').textContent = t('step.3.' + q.type + '.desc');
   const rows = Array.isArray(fam[q.table]) ? fam[q.table] : [];
   rows.forEach((row, i) => {

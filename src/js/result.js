@@ -89,7 +89,7 @@ function resultBody(row, sev, svc) {
       html`<div class="alert-box info"><div class="alert-box-icon">ℹ</div><div><strong>${t('res.note')}</strong><p>${tField(row, 'nota')}</p></div></div>`,
     svc &&
       html`<div class="service-banner"><div class="icon">🛠</div><div><strong>${t('res.svc_required_h')}</strong><p>${svcText}</p></div></div>`,
-    html`<div class="actions-row"><button type="button" class="btn btn-ghost">${tLabel('res.btn_print')}</button><button type="button" class="btn btn-ghost" id="btn-print-result">${tLabel('res.btn_print_result')}</button>${copyControls()}<button type="button" class="btn btn-primary" id="btn-new">${t('res.btn_new')}</button></div>`,
+    html`<div class="actions-row"><button type="button" class="btn btn-ghost">${tLabel('res.btn_print')}</button><button type="button" class="btn btn-ghost" id="btn-print-result">${tLabel('res.btn_print_result')}</button>${copyControls()}<button type="button" class="btn btn-primary" id="btn-new">${tLabel('res.btn_new')}</button></div>`,
   ];
 }
 

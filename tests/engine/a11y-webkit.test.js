@@ -234,6 +234,16 @@ test('a screen reader hears each diagnosis as it appears, and the names of the l
       await checkSpokenDiagnosis(w, probe, from, `es, ${query}`);
     }
 
+    // No control's name starts or ends with a drawn symbol ("🖨", "→", "##"): a reader would say it.
+    const SYMBOL_EDGE = /^[^\p{L}\p{N}]|[^\p{L}\p{N}%).…]$/u;
+    const CONTROLS = new Set(['push button', 'toggle button', 'radio button', 'page tab', 'link', 'combo box']);
+    const symbols = (await probe.tree()).filter((n) => CONTROLS.has(n.role) && n.name && SYMBOL_EDGE.test(n.name.trim()));
+    assert.deepEqual(
+      symbols.map((n) => `${n.role}: ${n.name}`),
+      [],
+      'control names with a symbol at an edge',
+    );
+
     // A language switch by keyboard: the focus stays on the pressed button, said again in the
     // new language, and no name on the bus is left in Spanish.
     from = probe.mark();
