@@ -17,13 +17,14 @@ describe('layout', () => {
   test('the skeleton carries its markers and asks nothing outside the origin', async () => {
     const page = await h.open();
     const counts = await page.evaluate(() =>
-      ['data-i18n', 'data-i18n-html', 'data-i18n-placeholder'].map(
+      ['data-i18n', 'data-i18n-html', 'data-i18n-placeholder', 'data-i18n-label'].map(
         (a) => [...document.querySelectorAll(`[${a}]`)].filter((e) => !e.closest('#search')).length,
       ),
     );
-    // Markers left after start-up: the skeleton's 51, minus the two placeholders that the
-    // model and value lists rebuild. The search box in the top bar carries its own (search.test.js).
-    assert.deepEqual(counts, [49, 1, 1]);
+    // Markers left after start-up: the skeleton's 50 plain texts, minus the two placeholders that
+    // the model and value lists rebuild, and the labels whose symbols are drawn but not read. The
+    // search box in the top bar carries its own (search.test.js).
+    assert.deepEqual(counts, [48, 1, 1, 2]);
     assert.doesNotMatch(h.html.slice(0, h.html.indexOf('<body')), /https?:\/\/(?!www\.w3\.org)/, 'head links nothing remote');
     await diagnose(page, 'AX-10K', 'alert', 'NC');
     await page.click('.tab-btn[data-tab="info"]');
