@@ -1,7 +1,7 @@
 // Step 2 (how the fault shows) and step 3 (the value observed, with its aids: the LED picker and
 // the play button of a beep pattern).
 import { renderValuePlay } from './beeps.js';
-import { $, $$, scrollMotion, setMarkup } from './dom.js';
+import { $, $$, renewNames, scrollMotion, setMarkup } from './dom.js';
 import { rowKey } from './fields.js';
 import { t } from './i18n.js';
 import { familyOf } from './kb.js';
@@ -40,7 +40,13 @@ export function labelQueryTypes() {
   for (const q of QUERY_TYPES) {
     const radio = document.getElementById(q.radio);
     const label = radio && radio.nextElementSibling;
-    if (label) label.setAttribute('title', radio.disabled ? t('step.2.not_applicable') : '');
+    const title = radio && radio.disabled ? t('step.2.not_applicable') : '';
+    if (!label || (label.getAttribute('title') || '') === title) continue;
+    label.setAttribute('title', title);
+    // A new title raises no event in some engines: the option is put back so that a screen
+    // reader reads it anew, and keeps the focus if it had it.
+    const lost = renewNames(radio.parentElement);
+    if (lost) lost.focus({ preventScroll: true });
   }
 }
 

@@ -234,6 +234,13 @@ test('a screen reader hears each diagnosis as it appears, and the names of the l
       await checkSpokenDiagnosis(w, probe, from, `es, ${query}`);
     }
 
+    // The model changed with each search: the query types the last model cannot use, and only
+    // those, are said to be not applicable (a title that changed without an event stays stale).
+    const notApplicable = STRINGS['step.2.not_applicable'].es;
+    const disabled = await w.host.eval('return document.querySelectorAll(\'input[name="qtype"]:disabled\').length;');
+    const saidNa = (await probe.tree()).filter((n) => n.name === notApplicable || n.desc === notApplicable);
+    assert.equal(saidNa.length, disabled, `"${notApplicable}" said ${saidNa.length} times for ${disabled} disabled types`);
+
     // No control's name starts or ends with a drawn symbol ("🖨", "→", "##"): a reader would say it.
     const SYMBOL_EDGE = /^[^\p{L}\p{N}]|[^\p{L}\p{N}%).…]$/u;
     const CONTROLS = new Set(['push button', 'toggle button', 'radio button', 'page tab', 'link', 'combo box']);
