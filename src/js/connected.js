@@ -20,7 +20,7 @@ import {
 } from './fleet.js';
 import { findRow } from './fields.js';
 import { formatClock, formatMeasure, t, tField, tPlural } from './i18n.js';
-import { familyOf, modelByRef, modelsMatching, techName } from './kb.js';
+import { familyOf, modelByRef, modelsByTech, modelsMatching, techName } from './kb.js';
 import { html } from './markup.js';
 import { severityPill, sevOf } from './severity.js';
 import { state } from './state.js';
@@ -341,14 +341,9 @@ function diagnosesPart(unit) {
 }
 
 function modelOptions() {
-  const groups = new Map();
-  for (const m of modelsMatching('', '')) {
-    if (!groups.has(m.tec)) groups.set(m.tec, []);
-    groups.get(m.tec).push(m);
-  }
-  return [...groups].map(
-    ([tec, list]) =>
-      html`<optgroup label="${techName(tec).toUpperCase()}">${list.map((m) => html`<option value="${m.ref}">${m.ref} — ${tField(m, 'nombre')}</option>`)}</optgroup>`,
+  return modelsByTech(modelsMatching('', '')).map(
+    ({ tech, models }) =>
+      html`<optgroup label="${techName(tech).toUpperCase()}">${models.map((m) => html`<option value="${m.ref}">${m.ref} — ${tField(m, 'nombre')}</option>`)}</optgroup>`,
   );
 }
 
