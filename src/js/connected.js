@@ -3,7 +3,7 @@
 // typing, so a redraw touches only the parts of a card that changed, and a card that moves keeps
 // the focus and the place on screen where they were. Addresses and everything a unit reports are
 // data: they reach the document only as escaped text.
-import { $, setMarkup } from './dom.js';
+import { $, patchTexts, sameElements, setMarkup } from './dom.js';
 import {
   LOCAL_SERVER,
   MAX_SERVERS,
@@ -431,30 +431,6 @@ function writeTexts(part, { shape, values }) {
     return true;
   }
   return false;
-}
-
-// Whether two trees have the same elements with the same attributes, in the same places.
-function sameElements(a, b) {
-  if (a.childNodes.length !== b.childNodes.length) return false;
-  for (let i = 0; i < a.childNodes.length; i++) {
-    const x = a.childNodes[i];
-    const y = b.childNodes[i];
-    if (x.nodeType !== y.nodeType) return false;
-    if (x.nodeType !== Node.ELEMENT_NODE) continue;
-    if (x.tagName !== y.tagName || x.attributes.length !== y.attributes.length) return false;
-    for (const { name, value } of y.attributes) if (x.getAttribute(name) !== value) return false;
-    if (!sameElements(x, y)) return false;
-  }
-  return true;
-}
-
-function patchTexts(a, b) {
-  for (let i = 0; i < a.childNodes.length; i++) {
-    const x = a.childNodes[i];
-    const y = b.childNodes[i];
-    if (x.nodeType === Node.ELEMENT_NODE) patchTexts(x, y);
-    else if (x.nodeValue !== y.nodeValue) x.nodeValue = y.nodeValue;
-  }
 }
 
 function focusSignature(el) {
