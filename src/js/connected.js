@@ -31,6 +31,7 @@ const FILTER_MAX = 60;
 
 // The feature's own state: the fleet, the servers the user added (stored), the last markup of each
 // card part (to redraw only what changed), the ids given to cards, and the levels last announced.
+// Cards, ids and levels are kept for the units in the fleet only: a unit that goes leaves none.
 export const connected = {
   fleet: { servers: new Map(), units: new Map() },
   stored: [],
@@ -41,6 +42,7 @@ export const connected = {
   reshaped: false, // whether the update in progress moved a card or changed one's elements
   cards: new Map(),
   ids: new Map(),
+  lastId: 0, // only grows: counting the ids kept would give a new card the id of one still shown
   levels: new Map(),
 };
 
@@ -124,7 +126,8 @@ function announceLevelChanges(keys) {
     const unit = connected.fleet.units.get(key);
     const level = unit ? unitLevel(unit) : null;
     const before = connected.levels.get(key);
-    connected.levels.set(key, level);
+    if (unit) connected.levels.set(key, level);
+    else connected.levels.delete(key);
     if (unit && level !== null && before !== undefined && before !== level) said.push(unit.name + ': ' + sevOf(level).label);
   }
   if (said.length) announce(t('nut.view.level_changed') + ' ' + said.join('; '));
@@ -186,6 +189,7 @@ async function removeServer(key) {
   for (const [unitKey, unit] of connected.fleet.units) {
     if (unit.server === key) {
       connected.fleet.units.delete(unitKey);
+      connected.levels.delete(unitKey);
       gone.push(unitKey);
     }
   }
@@ -226,7 +230,7 @@ function renderServers() {
 // --- Units -----------------------------------------------------------------------------------
 
 function cardId(key) {
-  if (!connected.ids.has(key)) connected.ids.set(key, 'nut-unit-' + (connected.ids.size + 1));
+  if (!connected.ids.has(key)) connected.ids.set(key, 'nut-unit-' + ++connected.lastId);
   return connected.ids.get(key);
 }
 
@@ -448,6 +452,14 @@ function cardOf(key) {
   return connected.cards.get(key) || null;
 }
 
+// A unit gone from the fleet: its card and the id the card was named by go with it.
+function dropCard(key) {
+  const li = cardOf(key);
+  if (li) li.remove();
+  connected.cards.delete(key);
+  connected.ids.delete(key);
+}
+
 // Cards drawn or removed for the keys given, then the list put in order: worst first, the filter
 // applied. The focused card, or else the first card in view, stays where it is on screen.
 function updateUnits(keys) {
@@ -456,12 +468,11 @@ function updateUnits(keys) {
   const place = screenPlace(list);
   for (const key of keys) {
     const unit = connected.fleet.units.get(key);
-    let li = cardOf(key);
     if (!unit) {
-      if (li) li.remove();
-      connected.cards.delete(key);
+      dropCard(key);
       continue;
     }
+    let li = cardOf(key);
     if (!li) {
       li = newCard(unit);
       connected.cards.set(key, li);
@@ -568,10 +579,7 @@ export function renderConnected() {
   renderServers();
   const list = $('#nut-units');
   for (const li of [...list.children]) {
-    if (!connected.fleet.units.has(li.dataset.unit)) {
-      li.remove();
-      connected.cards.delete(li.dataset.unit);
-    }
+    if (!connected.fleet.units.has(li.dataset.unit)) dropCard(li.dataset.unit);
   }
   updateUnits(new Set(connected.fleet.units.keys()));
 }
