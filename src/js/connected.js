@@ -3,7 +3,7 @@
 // typing, so a redraw touches only the parts of a card that changed, and a card that moves keeps
 // the focus and the place on screen where they were. Addresses and everything a unit reports are
 // data: they reach the document only as escaped text.
-import { $, setMarkup } from './dom.js';
+import { $, patchTexts, sameElements, setMarkup } from './dom.js';
 import {
   LOCAL_SERVER,
   MAX_SERVERS,
@@ -20,7 +20,7 @@ import {
 } from './fleet.js';
 import { findRow } from './fields.js';
 import { formatClock, formatMeasure, t, tField, tPlural } from './i18n.js';
-import { familyOf, modelByRef, modelsMatching, techName } from './kb.js';
+import { familyOf, modelByRef, modelsByTech, modelsMatching, techName } from './kb.js';
 import { html } from './markup.js';
 import { severityPill, sevOf } from './severity.js';
 import { state } from './state.js';
@@ -31,6 +31,7 @@ const FILTER_MAX = 60;
 
 // The feature's own state: the fleet, the servers the user added (stored), the last markup of each
 // card part (to redraw only what changed), the ids given to cards, and the levels last announced.
+// Cards, ids and levels are kept for the units in the fleet only: a unit that goes leaves none.
 export const connected = {
   fleet: { servers: new Map(), units: new Map() },
   stored: [],
@@ -41,6 +42,7 @@ export const connected = {
   reshaped: false, // whether the update in progress moved a card or changed one's elements
   cards: new Map(),
   ids: new Map(),
+  lastId: 0, // only grows: counting the ids kept would give a new card the id of one still shown
   levels: new Map(),
 };
 
@@ -124,7 +126,8 @@ function announceLevelChanges(keys) {
     const unit = connected.fleet.units.get(key);
     const level = unit ? unitLevel(unit) : null;
     const before = connected.levels.get(key);
-    connected.levels.set(key, level);
+    if (unit) connected.levels.set(key, level);
+    else connected.levels.delete(key);
     if (unit && level !== null && before !== undefined && before !== level) said.push(unit.name + ': ' + sevOf(level).label);
   }
   if (said.length) announce(t('nut.view.level_changed') + ' ' + said.join('; '));
@@ -186,6 +189,7 @@ async function removeServer(key) {
   for (const [unitKey, unit] of connected.fleet.units) {
     if (unit.server === key) {
       connected.fleet.units.delete(unitKey);
+      connected.levels.delete(unitKey);
       gone.push(unitKey);
     }
   }
@@ -226,7 +230,7 @@ function renderServers() {
 // --- Units -----------------------------------------------------------------------------------
 
 function cardId(key) {
-  if (!connected.ids.has(key)) connected.ids.set(key, 'nut-unit-' + (connected.ids.size + 1));
+  if (!connected.ids.has(key)) connected.ids.set(key, 'nut-unit-' + ++connected.lastId);
   return connected.ids.get(key);
 }
 
@@ -341,14 +345,9 @@ function diagnosesPart(unit) {
 }
 
 function modelOptions() {
-  const groups = new Map();
-  for (const m of modelsMatching('', '')) {
-    if (!groups.has(m.tec)) groups.set(m.tec, []);
-    groups.get(m.tec).push(m);
-  }
-  return [...groups].map(
-    ([tec, list]) =>
-      html`<optgroup label="${techName(tec).toUpperCase()}">${list.map((m) => html`<option value="${m.ref}">${m.ref} — ${tField(m, 'nombre')}</option>`)}</optgroup>`,
+  return modelsByTech(modelsMatching('', '')).map(
+    ({ tech, models }) =>
+      html`<optgroup label="${techName(tech).toUpperCase()}">${models.map((m) => html`<option value="${m.ref}">${m.ref} — ${tField(m, 'nombre')}</option>`)}</optgroup>`,
   );
 }
 
@@ -438,30 +437,6 @@ function writeTexts(part, { shape, values }) {
   return false;
 }
 
-// Whether two trees have the same elements with the same attributes, in the same places.
-function sameElements(a, b) {
-  if (a.childNodes.length !== b.childNodes.length) return false;
-  for (let i = 0; i < a.childNodes.length; i++) {
-    const x = a.childNodes[i];
-    const y = b.childNodes[i];
-    if (x.nodeType !== y.nodeType) return false;
-    if (x.nodeType !== Node.ELEMENT_NODE) continue;
-    if (x.tagName !== y.tagName || x.attributes.length !== y.attributes.length) return false;
-    for (const { name, value } of y.attributes) if (x.getAttribute(name) !== value) return false;
-    if (!sameElements(x, y)) return false;
-  }
-  return true;
-}
-
-function patchTexts(a, b) {
-  for (let i = 0; i < a.childNodes.length; i++) {
-    const x = a.childNodes[i];
-    const y = b.childNodes[i];
-    if (x.nodeType === Node.ELEMENT_NODE) patchTexts(x, y);
-    else if (x.nodeValue !== y.nodeValue) x.nodeValue = y.nodeValue;
-  }
-}
-
 function focusSignature(el) {
   return { cls: el.className, key: el.dataset.key || el.dataset.unit || '' };
 }
@@ -477,6 +452,14 @@ function cardOf(key) {
   return connected.cards.get(key) || null;
 }
 
+// A unit gone from the fleet: its card and the id the card was named by go with it.
+function dropCard(key) {
+  const li = cardOf(key);
+  if (li) li.remove();
+  connected.cards.delete(key);
+  connected.ids.delete(key);
+}
+
 // Cards drawn or removed for the keys given, then the list put in order: worst first, the filter
 // applied. The focused card, or else the first card in view, stays where it is on screen.
 function updateUnits(keys) {
@@ -485,12 +468,11 @@ function updateUnits(keys) {
   const place = screenPlace(list);
   for (const key of keys) {
     const unit = connected.fleet.units.get(key);
-    let li = cardOf(key);
     if (!unit) {
-      if (li) li.remove();
-      connected.cards.delete(key);
+      dropCard(key);
       continue;
     }
+    let li = cardOf(key);
     if (!li) {
       li = newCard(unit);
       connected.cards.set(key, li);
@@ -597,10 +579,7 @@ export function renderConnected() {
   renderServers();
   const list = $('#nut-units');
   for (const li of [...list.children]) {
-    if (!connected.fleet.units.has(li.dataset.unit)) {
-      li.remove();
-      connected.cards.delete(li.dataset.unit);
-    }
+    if (!connected.fleet.units.has(li.dataset.unit)) dropCard(li.dataset.unit);
   }
   updateUnits(new Set(connected.fleet.units.keys()));
 }

@@ -1,5 +1,6 @@
-// Document helpers shared by every view: lookups, the one way markup enters the document, the
-// tab-selection state of WAI-ARIA tabs, the motion the user asked for and the live region.
+// Document helpers shared by every view: lookups, the one way markup enters the document, texts
+// rewritten in place, the tab-selection state of WAI-ARIA tabs, the motion the user asked for and
+// the live region.
 import { Markup, html } from './markup.js';
 
 export function $(selector) {
@@ -19,6 +20,32 @@ export function setMarkup(box, markup) {
     img.removeAttribute('data-pic');
     if (i < m.pictures.length) img.src = m.pictures[i];
   });
+}
+
+// Whether two trees have the same elements with the same attributes, in the same places.
+export function sameElements(a, b) {
+  if (a.childNodes.length !== b.childNodes.length) return false;
+  for (let i = 0; i < a.childNodes.length; i++) {
+    const x = a.childNodes[i];
+    const y = b.childNodes[i];
+    if (x.nodeType !== y.nodeType) return false;
+    if (x.nodeType !== Node.ELEMENT_NODE) continue;
+    if (x.tagName !== y.tagName || x.attributes.length !== y.attributes.length) return false;
+    for (const { name, value } of y.attributes) if (x.getAttribute(name) !== value) return false;
+    if (!sameElements(x, y)) return false;
+  }
+  return true;
+}
+
+// Writes the texts of `b` into `a`, whose elements are the same (sameElements): the elements, the
+// focus and the layout around them stay, and only the texts that differ are touched.
+export function patchTexts(a, b) {
+  for (let i = 0; i < a.childNodes.length; i++) {
+    const x = a.childNodes[i];
+    const y = b.childNodes[i];
+    if (x.nodeType === Node.ELEMENT_NODE) patchTexts(x, y);
+    else if (x.nodeValue !== y.nodeValue) x.nodeValue = y.nodeValue;
+  }
 }
 
 // Selected state of a WAI-ARIA tab: only the selected tab of a row is in the tab order.

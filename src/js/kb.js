@@ -6,11 +6,20 @@ import { boundedQuery } from './search-index.js';
 
 export const DATA = readDataElement('data');
 
+// The models grouped by technology, in catalogue order: each technology where its first model
+// stands, holding its models in their own order. Lists of models show them so.
+export function modelsByTech(models) {
+  const groups = new Map();
+  for (const m of models) {
+    if (!groups.has(m.tec)) groups.set(m.tec, []);
+    groups.get(m.tec).push(m);
+  }
+  return Array.from(groups, ([tech, list]) => ({ tech, models: list }));
+}
+
 // Distinct technology ids of the models, in order of first appearance, with their model counts.
 export function techsOffered() {
-  const counts = new Map();
-  for (const m of DATA.modelos || []) counts.set(m.tec, (counts.get(m.tec) || 0) + 1);
-  return Array.from(counts, ([id, count]) => ({ id, count }));
+  return modelsByTech(DATA.modelos || []).map((g) => ({ id: g.tech, count: g.models.length }));
 }
 
 // Localised technology name; the bare id when the record or its name is missing.

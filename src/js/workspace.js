@@ -1,7 +1,7 @@
 // Diagnosis workspace: step 1's lists, and the resets of steps 2 and 3.
 import { $, $$, setMarkup } from './dom.js';
 import { t, tPlural } from './i18n.js';
-import { DATA, modelsMatching, modelsWithData, techName, techsOffered } from './kb.js';
+import { DATA, modelsByTech, modelsMatching, modelsWithData, techName, techsOffered } from './kb.js';
 import { html } from './markup.js';
 import { placeholderOption, renderValueAids } from './query.js';
 import { QUERY_MAX } from './search-index.js';
@@ -71,14 +71,9 @@ export function populateModels() {
   if (state.tech) {
     models.forEach((m) => add(sel, m));
   } else {
-    const groups = new Map();
-    for (const m of models) {
-      if (!groups.has(m.tec)) groups.set(m.tec, []);
-      groups.get(m.tec).push(m);
-    }
-    for (const [tec, list] of groups) {
+    for (const { tech, models: list } of modelsByTech(models)) {
       const group = document.createElement('optgroup');
-      group.label = techName(tec).toUpperCase();
+      group.label = techName(tech).toUpperCase();
       list.forEach((m) => add(group, m));
       sel.appendChild(group);
     }

@@ -1,8 +1,10 @@
-// NUT's line protocol without sockets: words and quoting, line bounds, and reading each kind of
-// reply, including the replies of servers that are not NUT at all.
+// NUT's line protocol without sockets: words and quoting, server names, line bounds, and reading
+// each kind of reply, including the replies of servers that are not NUT at all.
 #include "nut_protocol.h"
 
 #include <gtest/gtest.h>
+
+#include "nut_check.h"
 
 namespace sai::nut {
 namespace {
@@ -46,6 +48,25 @@ TEST(NutRequests, OnlyReadOnlyLinesAreBuilt) {
   EXPECT_EQ((Request{Kind::kListVar, "ups1", {}}.line()), "LIST VAR \"ups1\"");
   EXPECT_EQ((Request{Kind::kGetVar, "ups1", "ups.status"}.line()),
             "GET VAR \"ups1\" \"ups.status\"");
+}
+
+TEST(NutServers, KeyBracketsIpv6AndReadsBack) {
+  struct Case {
+    std::string host;
+    std::uint16_t port;
+    std::string key;
+  };
+  const std::vector<Case> cases = {
+      {"192.0.2.7", 3493, "192.0.2.7:3493"},
+      {"ups-host.lan", 8000, "ups-host.lan:8000"},
+      {"fe80::1%eth0", 3493, "[fe80::1%eth0]:3493"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(server_key(c.host, c.port), c.key);
+    const auto parsed = parse_server(c.key);
+    ASSERT_TRUE(parsed) << c.key;
+    EXPECT_EQ(parsed.value(), std::make_pair(c.host, c.port)) << c.key;
+  }
 }
 
 TEST(NutLines, SplitsAcrossChunksAndBoundsALine) {

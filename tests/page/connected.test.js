@@ -168,6 +168,49 @@ describe('connected units', () => {
     assert.deepEqual(page.pageErrors, []);
   });
 
+  test('units that come and go leave nothing behind: their cards, ids and levels go; the others keep their ids', async () => {
+    const page = await openConnected(h, 'en', JSON.stringify([SITE]));
+    const kept = () =>
+      page.evaluate(() => {
+        const c = window.pageInternals.connected;
+        return { units: c.fleet.units.size, cards: c.cards.size, ids: c.ids.size, levels: c.levels.size };
+      });
+    const cardIds = () =>
+      page.$$eval('#nut-units > li', (lis) =>
+        Object.fromEntries(lis.map((li) => [li.dataset.unit, li.querySelector('.nut-unit-name').id])),
+      );
+    await page.evaluate((events) => window.nutTest.push(events), [SITE_UNITS, NORMAL, OVERLOADED, LOW_BATTERY, MYSTERY]);
+    await page.waitForFunction(() => document.querySelectorAll('#nut-units > li').length === 4);
+    const triKey = SITE + '/sala-tri';
+    const triId = (await cardIds())[triKey];
+    const given = new Set(Object.values(await cardIds()));
+    for (const round of [1, 2, 3]) {
+      const name = 'passing-' + round;
+      const units = {
+        ...SITE_UNITS,
+        units: [
+          { name: 'sala-tri', description: '' },
+          { name, description: '' },
+        ],
+      };
+      await page.evaluate((events) => window.nutTest.push(events), [units, { ...NORMAL, unit: name }]);
+      await page.waitForFunction(
+        (n) => document.querySelector(`#nut-units > li[data-unit$="/${n}"]`) && document.querySelectorAll('#nut-units > li').length === 2,
+        name,
+      );
+      const ids = await cardIds();
+      assert.equal(ids[triKey], triId, `round ${round}: a unit that stays keeps its id`);
+      const fresh = ids[SITE + '/' + name];
+      assert.ok(!given.has(fresh), `round ${round}: ${fresh} was given before`);
+      given.add(fresh);
+      assert.deepEqual(await kept(), { units: 2, cards: 2, ids: 2, levels: 2 }, `round ${round}`);
+    }
+    await page.click(`#nut-server-list .nut-remove[data-server="${SITE}"]`);
+    await page.waitForFunction(() => document.querySelectorAll('#nut-units > li').length === 0);
+    assert.deepEqual(await kept(), { units: 0, cards: 0, ids: 0, levels: 0 });
+    assert.deepEqual(page.pageErrors, []);
+  });
+
   test('a model not recognised is picked once from the model list and sent for that unit', async () => {
     const page = await openConnected(h, 'pt', JSON.stringify([SITE]));
     await page.evaluate((events) => window.nutTest.push(events), [SITE_UNITS, MYSTERY]);

@@ -3,10 +3,20 @@
 // harness (tests/assemble-page.js with `inspect`), never by the build.
 import '../../src/js/main.js';
 import { cadenceSegments, scheduleBeeps } from '../../src/js/cadence.js';
+import { connected } from '../../src/js/connected.js';
 import { openDiagnosis } from '../../src/js/flow.js';
 import { formatNumber } from '../../src/js/i18n.js';
 import { DATA } from '../../src/js/kb.js';
 import { currentResults } from '../../src/js/search-view.js';
 import { state } from '../../src/js/state.js';
 
-window.pageInternals = Object.freeze({ DATA, state, openDiagnosis, currentResults, formatNumber, scheduleBeeps, cadenceSegments });
+window.pageInternals = Object.freeze({
+  DATA,
+  state,
+  connected,
+  openDiagnosis,
+  currentResults,
+  formatNumber,
+  scheduleBeeps,
+  cadenceSegments,
+});

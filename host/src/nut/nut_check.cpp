@@ -66,10 +66,7 @@ class Formatter {
       : request_(request), catalogue_(catalogue) {}
 
   std::string text(const std::string& key) const { return catalogue_.text(key, request_.lang); }
-  std::string server() const {
-    const bool v6 = request_.host.find(':') != std::string::npos;
-    return (v6 ? "[" + request_.host + "]" : request_.host) + ":" + std::to_string(request_.port);
-  }
+  std::string server() const { return server_key(request_.host, request_.port); }
 
   UnitResult failed(const std::string& unit, const std::string& reason) const {
     UnitResult r{unit, kCheckUnknown, {}, {}};

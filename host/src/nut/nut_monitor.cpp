@@ -17,11 +17,6 @@ constexpr std::array<std::string_view, 14> kShownVariables = {
     "ups.load",        "battery.charge",     "battery.runtime", "battery.voltage",
     "ups.temperature", "ambient.temperature"};
 
-std::string server_key(const std::string& host, std::uint16_t port) {
-  const bool v6 = host.find(':') != std::string::npos;
-  return (v6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
-}
-
 }  // namespace
 
 Monitor::Monitor(Transport& transport, const Catalogue& catalogue, Sink sink, Clock clock,

@@ -69,8 +69,7 @@ sai::Reply NutPlugin::add_server(const Json& args) {
   const auto server = parse_server(address.value());
   if (!server) return server.error();
   const auto& [host, port] = server.value();
-  const std::string key =
-      (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + std::to_string(port);
+  const std::string key = server_key(host, port);
   if (!servers_.count(key) && servers_.size() >= kMaxServers)
     return Error{"at most " + std::to_string(kMaxServers) + " servers"};
   servers_[key] = server.value();

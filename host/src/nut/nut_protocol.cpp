@@ -113,6 +113,12 @@ std::string quote(std::string_view word) {
   return out + "\"";
 }
 
+std::string server_key(std::string_view host, std::uint16_t port) {
+  const bool v6 = host.find(':') != std::string_view::npos;
+  const std::string name = v6 ? "[" + std::string(host) + "]" : std::string(host);
+  return name + ":" + std::to_string(port);
+}
+
 bool LineSplitter::feed(std::string_view bytes, std::vector<std::string>& lines) {
   while (!bytes.empty()) {
     const std::size_t newline = bytes.find('\n');

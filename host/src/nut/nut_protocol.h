@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@ std::optional<std::vector<std::string>> split_words(std::string_view line);
 
 // A word as the protocol writes it: in double quotes, with backslash before " and \.
 std::string quote(std::string_view word);
+
+// A server as the window, the check and their messages name it: "host:port", with an IPv6
+// address in brackets so that its colons stay apart from the port's (parse_server reads it back).
+std::string server_key(std::string_view host, std::uint16_t port);
 
 // Cuts a byte stream into lines (LF, an optional CR before it dropped) and refuses a line that
 // grows past kMaxLineBytes, so a server that never sends a newline costs bounded memory.
