@@ -151,7 +151,8 @@ describe('connected units', () => {
     assert.deepEqual(await cardNames(page), ['recepcion', 'oficina', 'sala-tri', 'almacen']);
     assert.equal(await page.evaluate(() => document.activeElement.classList.contains('nut-model-select')), true);
     assert.equal(await select.evaluate((s) => s.getBoundingClientRect().top), before);
-    assert.ok((await page.textContent('#announcer')).includes('recepcion: Critical'));
+    // The live region is filled a moment after it is emptied: wait for the words, not the clock.
+    await page.waitForFunction(() => document.getElementById('announcer').textContent.includes('recepcion: Critical'));
 
     await page.fill('#nut-filter', 'low battery');
     await page.waitForFunction(() => document.querySelectorAll('#nut-units > li:not([hidden])').length === 2);
