@@ -457,7 +457,31 @@ test('the recent diagnoses are reached from the top of the page, by keyboard and
 // Contrast of every text inside the given parts, on screen, against each colour its ground can
 // take: a gradient behind it counts with each of its colours. With blinking parts frozen in their
 // dim phase when asked.
-function screenContrasts(page, roots, phase) {
+// The colour arithmetic of the contrast checks below, put into the page once: a CSS colour as
+// [r, g, b, a], a colour laid over its ground, and relative luminance.
+function installColourMath(page) {
+  return page.evaluate(() => {
+    if (window.colourMath) return;
+    const rgba = (c) => {
+      const [r, g, b, a = 1] = c
+        .match(/rgba?\(([^)]+)\)/)[1]
+        .split(/[ ,/]+/)
+        .filter(Boolean)
+        .map(Number);
+      return [r, g, b, a];
+    };
+    const over = ([r, g, b, a], [R, G, B]) => [r * a + R * (1 - a), g * a + G * (1 - a), b * a + B * (1 - a)];
+    const lum = (rgb) =>
+      rgb
+        .map((v) => v / 255)
+        .map((v) => (v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4))
+        .reduce((s, v, i) => s + v * [0.2126, 0.7152, 0.0722][i], 0);
+    window.colourMath = { rgba, over, lum };
+  });
+}
+
+async function screenContrasts(page, roots, phase) {
+  await installColourMath(page);
   return page.evaluate(
     ([list, p]) => {
       document.getAnimations().forEach((a) => {
@@ -470,20 +494,7 @@ function screenContrasts(page, roots, phase) {
         a.pause();
         a.currentTime = timing.duration * p;
       });
-      const rgba = (c) => {
-        const [r, g, b, a = 1] = c
-          .match(/rgba?\(([^)]+)\)/)[1]
-          .split(/[ ,/]+/)
-          .filter(Boolean)
-          .map(Number);
-        return [r, g, b, a];
-      };
-      const over = ([r, g, b, a], [R, G, B]) => [r * a + R * (1 - a), g * a + G * (1 - a), b * a + B * (1 - a)];
-      const lum = (rgb) =>
-        rgb
-          .map((v) => v / 255)
-          .map((v) => (v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4))
-          .reduce((s, v, i) => s + v * [0.2126, 0.7152, 0.0722][i], 0);
+      const { rgba, over, lum } = window.colourMath;
       const ratio = (x, y) => {
         const [hi, lo] = [lum(x), lum(y)].sort((m, n) => n - m);
         return (hi + 0.05) / (lo + 0.05);
@@ -650,22 +661,10 @@ test('the printed diagnosis starts with what was asked, shows its pictures and f
 // Contrast of every text of the printed result against the ground it prints on: its own colour
 // over the first background colour behind it, in print media, with the opacities on the way.
 // A background picture or gradient on the way is reported, as its ground cannot be told.
-function printedContrasts(page, selectors) {
+async function printedContrasts(page, selectors) {
+  await installColourMath(page);
   return page.evaluate((list) => {
-    const rgba = (c) => {
-      const m = c.match(/rgba?\(([^)]+)\)/);
-      const [r, g, b, a = 1] = m[1]
-        .split(/[ ,/]+/)
-        .filter(Boolean)
-        .map(Number);
-      return [r, g, b, a];
-    };
-    const over = ([r, g, b, a], [R, G, B]) => [r * a + R * (1 - a), g * a + G * (1 - a), b * a + B * (1 - a)];
-    const lum = (rgb) =>
-      rgb
-        .map((v) => v / 255)
-        .map((v) => (v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4))
-        .reduce((s, v, i) => s + v * [0.2126, 0.7152, 0.0722][i], 0);
+    const { rgba, over, lum } = window.colourMath;
     const out = [];
     for (const sel of list) {
       for (const el of document.querySelectorAll(`#result-section ${sel}`)) {
