@@ -158,7 +158,7 @@ export function openDiagnosis(ref, type, key, pick) {
   return true;
 }
 
-// Back or Forward: the entry's diagnosis opens as any other does (the focus on its heading, and
+// Back or Forward: the entry's diagnosis opens as any other does (the focus on the result, and
 // announced); an entry without one shows its model back at step 2, with the focus on the model
 // list, where such a change is made.
 function onHistoryStep(ev) {

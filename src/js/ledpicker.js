@@ -35,7 +35,7 @@ function ledPickOf(colour) {
 }
 
 // The LEDs set in the picker whose state the row does not share, with both states.
-export function ledPickDifferences(fam, row) {
+function ledPickDifferences(fam, row) {
   return familyLedList(fam)
     .filter((c) => ledPickOf(c) && ledEstadoDe(row, c) !== ledPickOf(c))
     .map((colour) => ({ colour, row: ledEstadoDe(row, colour), pick: ledPickOf(colour) }));
@@ -49,10 +49,12 @@ function ledPickOffer(fam) {
   return { exact: fewest === 0, rows: scored.filter((s) => s.off === fewest) };
 }
 
-// Whether step 3's list offers a row: LED patterns as narrowed by the picker, anything else always.
-export function valueOffered(type, fam, row) {
-  if (type !== 'led') return true;
-  return ledPickOffer(fam).rows.some((s) => s.row === row);
+// Which of a table's rows step 3's list offers: LED patterns as narrowed by the picker (scored
+// once for the whole list), anything else always.
+export function valueOffer(type, fam) {
+  if (type !== 'led') return () => true;
+  const offered = new Set(ledPickOffer(fam).rows.map((s) => s.row));
+  return (row) => offered.has(row);
 }
 
 function ledPickStateText(st) {
@@ -88,7 +90,7 @@ function ledPickItem(fam, colour) {
 
 // "green: off instead of steady on" for each LED in which the row differs from the pick, in the
 // picker's own words for the states.
-export function ledDifferenceText(differences) {
+function ledDifferenceText(differences) {
   const parts = differences.map((d) =>
     t('ledpick.differs')
       .replace('{led}', () => ledColourName(d.colour))
@@ -97,6 +99,13 @@ export function ledDifferenceText(differences) {
   );
   // A semicolon, not the language's "and": a state's own words may hold a comma.
   return parts.join('; ');
+}
+
+// The result's and the ticket's line for a pattern opened as the nearest to the LEDs set: where
+// the unit's panel differs from it, so that neither claims the pattern was seen; '' otherwise.
+export function ledDifferencesLine(type, fam, row) {
+  const differences = type === 'led' ? ledPickDifferences(fam, row) : [];
+  return differences.length ? t('res.led_differs').replace('{differences}', () => ledDifferenceText(differences)) : '';
 }
 
 function nearItem(fam, { key, row }) {

@@ -5,7 +5,7 @@ import { $, $$, renewNames, scrollMotion, setMarkup } from './dom.js';
 import { rowKey } from './fields.js';
 import { t } from './i18n.js';
 import { familyOf } from './kb.js';
-import { renderLedPicker, stepLedPick, valueOffered } from './ledpicker.js';
+import { renderLedPicker, stepLedPick, valueOffer } from './ledpicker.js';
 import { html } from './markup.js';
 import { QUERY_TYPES, queryTypeOf } from './query-types.js';
 import { state } from './state.js';
@@ -69,8 +69,9 @@ export function populateValues() {
   setMarkup($('#value-label'), html`${t('step.3.' + q.type + '.label')} <span class="req" aria-hidden="true">*</span>`);
   $('#step3-desc').textContent = t('step.3.' + q.type + '.desc');
   const rows = Array.isArray(fam[q.table]) ? fam[q.table] : [];
+  const offered = valueOffer(q.type, fam);
   rows.forEach((row, i) => {
-    if (!valueOffered(q.type, fam, row)) return;
+    if (!offered(row)) return;
     const opt = document.createElement('option');
     opt.value = rowKey(row, i);
     opt.textContent = q.text(row);

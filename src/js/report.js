@@ -4,7 +4,7 @@
 import { $, setMarkup } from './dom.js';
 import { formatTicketDate, t, tField, tFieldList, tLabel } from './i18n.js';
 import { familyOf } from './kb.js';
-import { ledDifferenceText, ledPickDifferences } from './ledpicker.js';
+import { ledDifferencesLine } from './ledpicker.js';
 import { html } from './markup.js';
 import { queryTypeLabel } from './query-types.js';
 import { needsService, severityLines } from './severity.js';
@@ -18,16 +18,10 @@ function reportBlock(headKey, lines) {
   return lines.length ? ['', t(headKey) + ':', ...lines] : [];
 }
 
-// A pattern opened as the nearest to the LEDs set: where the unit's panel differs from it, as the
-// result says, so that the ticket does not claim the pattern was seen.
-function ledDifferenceLines(row, model, type) {
-  const differences = type === 'led' ? ledPickDifferences(familyOf(model), row) : [];
-  return differences.length ? [t('res.led_differs').replace('{differences}', () => ledDifferenceText(differences))] : [];
-}
-
 // The report of one diagnosis in the current language, line by line as on the result panel.
 function diagnosisReport(row, model, type, key, date) {
   const svc = needsService(row);
+  const [severity, service] = severityLines(row);
   const advice = svc ? t('res.svc_text').replace('REF', () => model.ref) : t('res.svc_no');
   const desc = tField(row, 'desc');
   return [
@@ -36,9 +30,9 @@ function diagnosisReport(row, model, type, key, date) {
     `${t('report.query')}: ${queryTypeLabel(type)} · ${key}`,
     '',
     tField(row, 'titulo'),
-    ...ledDifferenceLines(row, model, type),
-    severityLines(row)[0],
-    severityLines(row)[1] + (svc ? ' — ' + advice : ''),
+    ...[ledDifferencesLine(type, familyOf(model), row)].filter(Boolean),
+    severity,
+    service + (svc ? ' — ' + advice : ''),
     ...reportBlock('res.description', desc ? [desc] : []),
     ...reportBlock('res.causes_likely', numbered(tFieldList(row, 'causas'))),
     ...reportBlock('res.solutions', numbered(tFieldList(row, 'soluciones'))),

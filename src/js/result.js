@@ -6,7 +6,7 @@ import { t, tField, tFieldList, tLabel } from './i18n.js';
 import { familyOf, mediaByRef } from './kb.js';
 import { html, pictureTag } from './markup.js';
 import { blinkWord, familyLedList, ledClass, ledColourName, ledCssColour, ledEstadoDe, ledLabel, ledStateText } from './mockups.js';
-import { ledDifferenceText, ledPickDifferences } from './ledpicker.js';
+import { ledDifferencesLine } from './ledpicker.js';
 import { printPage } from './print.js';
 import { copyControls, copyReport } from './report.js';
 import { needsService, severityLines, sevOf } from './severity.js';
@@ -50,10 +50,8 @@ function ledStrip(row) {
   );
   const alarm = isPresent(row.alarma) && html`<span class="res-led-alarm">♪ ${tField(row, 'alarma')}</span>`;
   // A pattern opened as the nearest to what was set says where the unit's panel differs from it.
-  const differences = state.queryType === 'led' ? ledPickDifferences(fam, row) : [];
-  const note =
-    differences.length > 0 &&
-    html`<p class="res-led-differs">${t('res.led_differs').replace('{differences}', () => ledDifferenceText(differences))}</p>`;
+  const differs = ledDifferencesLine(state.queryType, fam, row);
+  const note = differs && html`<p class="res-led-differs">${differs}</p>`;
   return html`<div class="res-leds"><span class="res-leds-cap">${t('res.front_panel')}</span>${dots}${alarm}</div>${note}`;
 }
 
