@@ -1,10 +1,31 @@
-// Knowledge base: parsed once from the document's data element and read-only afterwards.
+// Knowledge base: the catalogue parsed once from the document's data element, the fault families
+// when first read; read-only afterwards.
 import { readDataElement } from './dom.js';
 import { hasOwn } from './fields.js';
 import { hasString, t, tField } from './i18n.js';
 import { boundedQuery } from './search-index.js';
 
 export const DATA = readDataElement('data');
+attachFamilies(DATA, globalThis.kbFamilies);
+
+// The fault families come as text from families.js, a script beside the document, which start-up
+// leaves unparsed: each family is parsed the first time it is read and kept from then on. The
+// catalogue's readers see the same object of families either way.
+function attachFamilies(data, texts) {
+  if (!Array.isArray(texts)) return;
+  const families = data.familias_fallos || (data.familias_fallos = {});
+  for (const [id, text] of texts) {
+    Object.defineProperty(families, id, {
+      configurable: true,
+      enumerable: true,
+      get() {
+        const value = JSON.parse(text);
+        Object.defineProperty(families, id, { value, configurable: true, enumerable: true, writable: true });
+        return value;
+      },
+    });
+  }
+}
 
 // The models grouped by technology, in catalogue order: each technology where its first model
 // stands, holding its models in their own order. Lists of models show them so.

@@ -8,6 +8,7 @@ const fs = require('node:fs');
 const { makeProfile, removeProfile, startHarness } = require('./engine');
 const { EVIL, REF, KB } = require('../page/fixtures/hostile-kb');
 const { assemblePage } = require('../assemble-page');
+const { PAGE_DATA } = require('../page-data');
 
 let dir = null;
 const profile = makeProfile();
@@ -40,14 +41,14 @@ test('a hostile knowledge base reaches the page whole and shows as text in WebKi
     return {
       chosen, picked,
       scripts: document.scripts.length,
-      dataTitle: JSON.parse($('#data').textContent).familias_fallos.F.codigos_alerta[0].titulo,
+      dataTitle: ${PAGE_DATA}.familias_fallos.F.codigos_alerta[0].titulo,
       pwned: window.__pwned === undefined ? null : window.__pwned,
       injected: document.querySelectorAll('#result-section script, #result-section b, #result-section u, #result-section img:not(figure img)').length,
       title: s.querySelector('.result-title').textContent,
       text: s.textContent,
     };`);
   assert.deepEqual([seen.chosen, seen.picked], [true, true]);
-  assert.equal(seen.scripts, 3, 'the data element, the UI strings and the page logic, nothing else');
+  assert.equal(seen.scripts, 4, 'the data element, the UI strings, the families and the page logic, nothing else');
   assert.equal(seen.dataTitle, 'Title ' + EVIL);
   assert.equal(seen.pwned, null);
   assert.equal(seen.injected, 0);

@@ -6,7 +6,8 @@
 //                                 (the engine's floor: everything but our page)
 //   sai_engine_harness --document FILE
 //                                 the same shell serving FILE as index.html (a page assembled from
-//                                 a fixture knowledge base)
+//                                 a fixture knowledge base); when FILE is an index.html, with the
+//                                 files beside it (families, pictures, fonts) as the build packs them
 //   sai_engine_harness --serve N  no window: times N rounds of serving index.html from the asset
 //                                 store against a bare Brotli decode of the same stream and prints
 //                                 one JSON line
@@ -34,13 +35,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app.h"
+#include "asset_packer.h"
 #include "asset_table.h"
+#include "build_io.h"
 #include "inline_code.h"
 #include "log_output.h"
 #include "permissions.h"
@@ -185,6 +189,21 @@ std::vector<unsigned char> compress(std::string_view text) {
   return out;
 }
 
+// One document as the build packs index.html: its stream and the hashes of its inline code, which
+// the policy allows as it allows the built page's.
+asset_packer::PackedAsset pack_document(const std::string& document) {
+  asset_packer::PackedAsset asset;
+  asset.key = "/index.html";
+  const std::vector<unsigned char> stream = compress(document);
+  asset.compressed.assign(stream.begin(), stream.end());
+  asset.served_size = document.size();
+  const asset_packer::InlineCode code = asset_packer::find_inline_code(document);
+  for (const auto& text : code.scripts) asset.script_hashes.push_back(asset_packer::csp_hash(text));
+  for (const auto& text : code.handlers)
+    asset.handler_hashes.push_back(asset_packer::csp_hash(text));
+  return asset;
+}
+
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();
@@ -233,40 +252,44 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "--serve") return serve_benchmark(argc > 2 ? std::max(1, std::atoi(argv[2])) : 20);
 
-  static std::string document = kEmptyDocument;
+  // The document, and with --document .../index.html the files the page build put beside it.
+  static std::vector<asset_packer::PackedAsset> packed;
   if (mode == "--document") {
     if (argc < 3) {
       std::fprintf(stderr, "sai_engine_harness: --document needs a file\n");
       return 2;
     }
-    gchar* text = nullptr;
-    gsize length = 0;
-    if (!g_file_get_contents(argv[2], &text, &length, nullptr)) {
-      std::fprintf(stderr, "sai_engine_harness: cannot read %s\n", argv[2]);
+    const std::filesystem::path file = argv[2];
+    try {
+      if (file.filename() == "index.html") {
+        packed = asset_packer::pack_folder(file.parent_path());
+      } else {
+        packed.push_back(pack_document(build_tools::read_file(file, "document")));
+      }
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "sai_engine_harness: %s\n", error.what());
       return 2;
     }
-    document.assign(text, length);
-    g_free(text);
+  } else {
+    packed.push_back(pack_document(kEmptyDocument));
   }
-  static const std::vector<unsigned char> stream = compress(document);
-  // The same policy as the built page: the document's inline code allowed by its hashes.
-  static const asset_packer::InlineCode code = asset_packer::find_inline_code(document);
-  static std::vector<std::string> hashes[2];
-  static std::vector<std::string_view> hash_views[2];
-  for (int kind = 0; kind < 2; ++kind) {
-    for (const auto& text : kind == 0 ? code.scripts : code.handlers)
-      hashes[kind].push_back(asset_packer::csp_hash(text));
-    hash_views[kind].assign(hashes[kind].begin(), hashes[kind].end());
+  static std::vector<std::vector<std::string_view>> hash_views;
+  static std::vector<sai::AssetEntry> table;
+  hash_views.reserve(packed.size() * 2);
+  for (const auto& asset : packed) {
+    hash_views.emplace_back(asset.script_hashes.begin(), asset.script_hashes.end());
+    hash_views.emplace_back(asset.handler_hashes.begin(), asset.handler_hashes.end());
+    table.push_back({asset.key, reinterpret_cast<const unsigned char*>(asset.compressed.data()),
+                     asset.compressed.size(), asset.served_size, hash_views[hash_views.size() - 2],
+                     hash_views.back()});
   }
-  static const sai::AssetEntry single_table[] = {
-      {"/index.html", stream.data(), stream.size(), document.size(), hash_views[0], hash_views[1]}};
 
   sai::gtk::ContextFactory make_context = sai::generated_context;
   if (mode == "--empty" || mode == "--document")
     make_context = [](const sai::Application& app) {
       return sai::build_context({
           .config = &sai::app_config(),
-          .assets = single_table,
+          .assets = table,
           .permissions = sai::resolved_permissions(),
           .plugin_scripts = app.plugin_page_scripts(),
           .icon = sai::default_window_icon(),

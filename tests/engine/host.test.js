@@ -78,7 +78,7 @@ test('the page comes from the private origin with the built bytes and a policy t
     const built = fs.readFileSync(path.join(BUILD, 'page', 'index.html'));
     const responses = await h.eval(`
       const out = {};
-      for (const p of ['/index.html', '/', '/indx.html', '/fonts/manrope-latin-400-normal.woff2']) {
+      for (const p of ['/index.html', '/', '/indx.html', '/fonts/manrope-latin-400-normal.woff2', '/images/ov-mrv_sai_imagen.webp', '/families.js']) {
         const r = await fetch(p);
         const body = new Uint8Array(await r.arrayBuffer());
         out[p] = { status: r.status, type: r.headers.get('content-type'), csp: r.headers.get('content-security-policy'), length: body.length };
@@ -87,7 +87,7 @@ test('the page comes from the private origin with the built bytes and a policy t
       out.fonts = [...document.fonts].filter((f) => f.status === 'loaded').map((f) => f.family);
       return out;`);
     const policy = responses['/index.html'].csp;
-    assert.match(policy, /^default-src 'none'; script-src 'sha256-[A-Za-z0-9+/]+=*'/);
+    assert.match(policy, /^default-src 'none'; script-src 'self' 'sha256-[A-Za-z0-9+/]+=*'/);
     assert.doesNotMatch(policy, /script-src[^;]*'unsafe-inline'/);
     for (const p of ['/index.html', '/', '/indx.html']) {
       assert.deepEqual(responses[p], { status: 200, type: 'text/html', csp: policy, length: built.length }, p);
@@ -95,6 +95,11 @@ test('the page comes from the private origin with the built bytes and a policy t
     const font = fs.statSync(path.join(BUILD, 'page', 'fonts', 'manrope-latin-400-normal.woff2')).size;
     assert.deepEqual(responses['/fonts/manrope-latin-400-normal.woff2'], { status: 200, type: 'font/woff2', csp: null, length: font });
     assert.ok(responses.fonts.includes('Manrope'), `fonts loaded: ${responses.fonts}`);
+    // The knowledge base's pictures and fault families are files of their own beside the document.
+    for (const [p, type] of [['/images/ov-mrv_sai_imagen.webp', 'image/webp'], ['/families.js', 'text/javascript']]) {
+      const size = fs.statSync(path.join(BUILD, 'page', p)).size;
+      assert.deepEqual(responses[p], { status: 200, type, csp: null, length: size }, p);
+    }
 
     // The page's own script ran (the model list is built); script put into the page later does
     // not, and nothing is fetched from the network.

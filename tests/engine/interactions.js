@@ -3,6 +3,8 @@
 // a user's action dispatches it; "layout" samples also force the style and layout that follow.
 // Returns { name: { handler: [ms...], layout: [ms...] } }.
 
+const { PAGE_DATA } = require('../page-data');
+
 function interactionScript(reps) {
   return `
     const REPS = ${Number(reps)};
@@ -23,7 +25,7 @@ function interactionScript(reps) {
       }
     };
     const setModel = (ref) => { $('#model-select').value = ref; fire($('#model-select'), 'change'); };
-    const DATA = JSON.parse($('#data').textContent);
+    const DATA = ${PAGE_DATA};
     const withErrors = DATA.modelos.filter((m) => {
       const f = DATA.familias_fallos[m.familia_fallos];
       return f && Array.isArray(f.codigos_error) && f.codigos_error.length > 0;

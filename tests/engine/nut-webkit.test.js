@@ -8,6 +8,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { makeProfile, removeProfile, startHarness, pageUntil } = require('./engine');
 const { startNutServer } = require('../nut/server');
+const { PAGE_DATA } = require('../page-data');
 
 const UNITS = {
   'sala-tri': [
@@ -42,7 +43,7 @@ describe('connected units in WebKitGTK with a real NUT server', () => {
       document.getElementById('nut-address').value = ${JSON.stringify(address)};
       document.getElementById('nut-add').requestSubmit();`);
     await pageUntil(host, `${card('sala-tri')} && ${card('sala-tri')}.querySelector('.nut-open')`, 'the overload diagnosis');
-    const DATA = `JSON.parse(document.getElementById('data').textContent)`;
+    const DATA = PAGE_DATA;
     for (const lang of ['es', 'en', 'pt']) {
       const seen = await host.eval(`document.querySelector('.lang-btn[data-lang="${lang}"]').click();
         const data = ${DATA};

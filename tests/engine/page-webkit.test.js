@@ -7,6 +7,7 @@
 const { test, describe, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { makeProfile, removeProfile, startHarness } = require('./engine');
+const { PAGE_DATA } = require('../page-data');
 
 // Helpers defined in the page before each call: user-level actions on the workspace.
 const UI = `
@@ -19,7 +20,7 @@ const UI = `
   const filter = (text) => { const s = $('#model-search'); s.value = text; fire(s, 'input'); return $$('#model-select option').map((o) => o.value).filter(Boolean); };
   const chooseQuery = (type) => $('label[for="' + RADIO[type] + '"]').click();
   const shown = (sel) => { const e = $(sel); return !!(e && e.getClientRects().length); };
-  const DATA = JSON.parse($('#data').textContent);
+  const DATA = ${PAGE_DATA};
   const family = (ref) => DATA.familias_fallos[DATA.modelos.find((m) => m.ref === ref).familia_fallos];
 `;
 

@@ -19,10 +19,10 @@ TEST(ContentPolicy, AllowsOnlyHashedInlineCodeAndTheOwnOrigin) {
     AssetEntry entry;
     std::string script_src;
   } cases[] = {
-      {{"/index.html", nullptr, 0, 0}, "script-src 'none';"},
-      {{"/index.html", nullptr, 0, 0, scripts}, "script-src 'sha256-AAA=' 'sha256-BBB=';"},
+      {{"/index.html", nullptr, 0, 0}, "script-src 'self';"},
+      {{"/index.html", nullptr, 0, 0, scripts}, "script-src 'self' 'sha256-AAA=' 'sha256-BBB=';"},
       {{"/index.html", nullptr, 0, 0, scripts, handlers},
-       "script-src 'sha256-AAA=' 'sha256-BBB=' 'unsafe-hashes' 'sha256-CCC=';"},
+       "script-src 'self' 'sha256-AAA=' 'sha256-BBB=' 'unsafe-hashes' 'sha256-CCC=';"},
   };
   for (const auto& c : cases) {
     const std::string policy = content_security_policy(c.entry);
@@ -30,7 +30,7 @@ TEST(ContentPolicy, AllowsOnlyHashedInlineCodeAndTheOwnOrigin) {
     EXPECT_NE(policy.find(c.script_src), std::string::npos);
     EXPECT_EQ(policy.rfind("default-src 'none'; ", 0), 0u);
     for (const char* directive :
-         {"style-src 'self' 'unsafe-inline';", "img-src data:;", "font-src 'self';",
+         {"style-src 'self' 'unsafe-inline';", "img-src 'self' data:;", "font-src 'self';",
           "connect-src 'self';", "base-uri 'none';", "form-action 'none';"})
       EXPECT_NE(policy.find(directive), std::string::npos) << directive;
     EXPECT_EQ(policy.find("'unsafe-inline' 'sha"), std::string::npos);

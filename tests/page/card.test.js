@@ -4,6 +4,7 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 const { useFixtureAndShipped } = require('./harness');
 const { chooseModel } = require('./drive');
+const { PAGE_DATA } = require('../page-data');
 
 const FIXTURE = path.join(__dirname, 'fixtures', 'sheet-kb.json');
 
@@ -17,16 +18,16 @@ function cardRows(page) {
 
 // Which stored photograph the card shows: 'rack', 'unit' or null.
 function cardPhoto(page) {
-  return page.evaluate(() => {
+  return page.evaluate(`(() => {
     const img = document.querySelector('#model-info .model-card-image img');
     if (!img) return null;
-    const data = JSON.parse(document.getElementById('data').textContent);
+    const data = ${PAGE_DATA};
     const ref = document.getElementById('model-select').value;
     const fam = data.familias_fallos[data.modelos.find((m) => m.ref === ref).familia_fallos];
     if (img.getAttribute('src') === fam.sai_imagen_rack) return 'rack';
     if (img.getAttribute('src') === fam.sai_imagen) return 'unit';
     return 'other';
-  });
+  })()`);
 }
 
 test('the prompt shows without a model and comes back with the list placeholder', async () => {

@@ -1,6 +1,6 @@
 // Browser harness for the page suites.
 //
-// Serves the built document (build/page/index.html and build/page/fonts/) over http on 127.0.0.1,
+// Serves the built document (build/page/index.html and the files beside it) over http on 127.0.0.1,
 // so that /index.html and /fonts/... resolve as under the application's private origin, and drives
 // Debian's Chromium headless through playwright-core. Every page gets a fresh browser context, so
 // local storage starts empty unless `storage` says otherwise.
@@ -62,7 +62,7 @@ const TYPES = {
 };
 
 function readIf(file) {
-  return fs.existsSync(file) ? fs.readFileSync(file) : null;
+  return fs.existsSync(file) && fs.statSync(file).isFile() ? fs.readFileSync(file) : null;
 }
 
 // The built page (build/page/) unless a fixture, `inspect` or PAGE_SOURCE=src asks for a fresh
@@ -70,18 +70,26 @@ function readIf(file) {
 function loadDocument(source, data, inspect) {
   const chosen = source || process.env.PAGE_SOURCE || (fs.existsSync(path.join(BUILD_PAGE, 'index.html')) ? 'build' : 'src');
   if (chosen === 'build' && data === undefined && !inspect) {
-    return { html: fs.readFileSync(path.join(BUILD_PAGE, 'index.html'), 'utf8'), fontsDir: path.join(BUILD_PAGE, 'fonts') };
+    return { html: fs.readFileSync(path.join(BUILD_PAGE, 'index.html'), 'utf8'), pageDir: BUILD_PAGE };
   }
-  return assemblePage(data, { inspect });
+  const page = assemblePage(data, { inspect });
+  return { ...page, pageDir: page.dir };
+}
+
+// A file of the page's folder (the families, pictures and fonts beside the document), or null for
+// any path that would leave it.
+function pageFile(pageDir, pathname) {
+  const file = path.resolve(pageDir, '.' + decodeURIComponent(pathname));
+  return file.startsWith(pageDir + path.sep) ? readIf(file) : null;
 }
 
 async function startServer({ data, source, inspect } = {}) {
-  const { html, fontsDir, dir } = loadDocument(source, data, inspect);
+  const { html, pageDir, dir } = loadDocument(source, data, inspect);
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://x');
     let body = null;
     if (url.pathname === '/' || url.pathname === '/index.html') body = Buffer.from(html);
-    else if (url.pathname.startsWith('/fonts/')) body = readIf(path.join(fontsDir, path.basename(url.pathname)));
+    else body = pageFile(pageDir, url.pathname);
     if (!body) {
       res.writeHead(404);
       res.end();

@@ -1,6 +1,6 @@
-// The page build: every piece lands where its marker was, pictures become data URIs while the
-// rest of the knowledge-base text is kept byte for byte but for "<" (written \u003c), and any
-// missing piece stops the build.
+// The page build: every piece lands where its marker was, the knowledge base's catalogue is kept
+// byte for byte but for "<" (written \u003c), its fault families go to a script beside the page and
+// its pictures to files of their own, and any missing piece stops the build.
 #include "page_assembler.h"
 
 #include <gtest/gtest.h>
@@ -77,27 +77,58 @@ class PageFixture : public ::testing::Test {
 
 TEST_F(PageFixture, ReplacesEveryMarkerOnceWithoutRescanningInsertedText) {
   const auto page = assemble();
-  const std::string webp = "data:image/webp;base64," + build_tools::base64("RIFFwebp");
   const std::string logo = "data:image/png;base64," + build_tools::base64("\x89PNG");
   const std::string expected =
       "<link rel=\"icon\" href=\"data:image/x-icon;base64,AAABAA==\"><style>a{}\nb{}\n</style>"
       "<img src=\"" +
       logo + "\"><img src=\"" + logo +
       "\">"
-      "<script id=\"data\" type=\"application/json\">{\n  \"a\": \"" +
-      webp + "\",\n  \"b\": [\"" + webp +
-      "\", \"images/x_y.png\"],\n  \"c\": \"see images/x_y.webp\",\n"
-      "  \"d\": \"images\\/x_y.webp\",\n  \"e\": \"q\\\"images/x_y.webp\",\n  \"" +
-      webp +
-      "\": \"ñ\"\n}\n</script>"
+      "<script id=\"data\" type=\"application/json\">" +
+      files_["data/kb.json"] +
+      "</script>"
       "<script id=\"strings\" type=\"application/json\">{\"k\": {\"es\": \"{{logo}} \\u003cb>\"}}"
       "</script>"
       "<script>var one = '/*{{data}}*/';\nvar two = 2;\n</script>";
   EXPECT_EQ(page.html, expected);
+  // Only the strings that are exactly a picture's path name one, each picture once.
+  ASSERT_EQ(page.pictures.size(), 1u);
+  EXPECT_EQ(page.pictures[0].name, "x_y.webp");
+  EXPECT_EQ(page.pictures[0].bytes, "RIFFwebp");
   EXPECT_NE(std::find(page.inputs.begin(), page.inputs.end(), root_ / "data/images/x_y.webp"),
             page.inputs.end());
   EXPECT_NE(std::find(page.inputs.begin(), page.inputs.end(), root_ / "bundle/main.js"),
             page.inputs.end());
+  EXPECT_EQ(page.families_script, "globalThis.kbFamilies = [\n];\n");
+}
+
+// The families leave the document for a script of string literals, one per family in order, with
+// the space between tokens dropped and the texts inside strings kept exactly.
+TEST_F(PageFixture, MovesTheFaultFamiliesToAScriptBesideThePage) {
+  files_["data/kb.json"] =
+      "{\"modelos\": [{\"ref\": \"M\"}],\n \"familias_fallos\" : {\n"
+      "  \"F-2\": {\"t\": \"a \\\"b\\\" </script> \\\\ \\n\", \"n\": [1, 2.50, true]},\n"
+      "  \"__proto__\": {}\n },\n \"media\": {\"m\": \"images/x_y.webp\"}}";
+  const auto page = assemble();
+  const std::string open = "<script id=\"data\" type=\"application/json\">";
+  const auto start = page.html.find(open) + open.size();
+  EXPECT_EQ(page.html.substr(start, page.html.find("</script>", start) - start),
+            "{\"modelos\": [{\"ref\": \"M\"}],\n \"familias_fallos\" : {},\n"
+            " \"media\": {\"m\": \"images/x_y.webp\"}}");
+  EXPECT_EQ(page.families_script,
+            "globalThis.kbFamilies = [\n"
+            "[\"F-2\", \"{\\\"t\\\":\\\"a \\\\\\\"b\\\\\\\" </script> \\\\\\\\ \\\\n\\\",\\\"n\\\":[1,2.50,"
+            "true]}\"],\n"
+            "[\"__proto__\", \"{}\"]\n];\n");
+  ASSERT_EQ(page.pictures.size(), 1u);
+
+  for (const std::string broken :
+       {"{\"familias_fallos\": [1]}", "{\"familias_fallos\": {\"a\": {\"b\": 1}", "[1, 2]",
+        "{\"familias_fallos\": {\"a\" 1}}", "{\"familias_fallos\": {\"a\": 1 \"b\": 2}}"}) {
+    SCOPED_TRACE(broken);
+    fs::remove_all(root_);
+    files_["data/kb.json"] = broken;
+    EXPECT_NE(error_of_assemble().find("knowledge base"), std::string::npos) << error_of_assemble();
+  }
 }
 
 // Texts that would end the data element or open a comment that swallows the page logic.
@@ -204,19 +235,25 @@ TEST_F(PageFixture, CarriesTheListedFontsThatTheStylesName) {
   EXPECT_NE(error_of_assemble().find("second font named f-1.woff2"), std::string::npos);
 }
 
-// A fixture knowledge base stands in for the listed one; pictures still come from the images
-// folder beside the listed one, and the fixture is escaped like the real thing.
+// A fixture knowledge base stands in for the listed one; its pictures come from the images folder
+// beside it, else from the one beside the listed one, and the fixture is escaped like the real thing.
 TEST_F(PageFixture, TakesAnotherKnowledgeBaseInPlaceOfTheListedOne) {
-  files_["fixture/kb.json"] = "{\"p\": \"images/x_y.webp\", \"t\": \"</script>\"}";
+  files_["fixture/kb.json"] =
+      "{\"p\": \"images/x_y.webp\", \"q\": \"images/own.webp\", \"t\": \"</script>\"}";
+  files_["fixture/images/own.webp"] = "RIFFown";
   write_all();
   const auto page = assemble_page(root_, root_ / "page.manifest", root_ / "bundle/main.js",
                                   root_ / "fixture/kb.json");
-  const std::string webp = "data:image/webp;base64," + build_tools::base64("RIFFwebp");
-  EXPECT_NE(page.html.find("{\"p\": \"" + webp + "\", \"t\": \"\\u003c/script>\"}"),
+  EXPECT_NE(page.html.find("{\"p\": \"images/x_y.webp\", \"q\": \"images/own.webp\", \"t\": "
+                           "\"\\u003c/script>\"}"),
             std::string::npos);
   EXPECT_EQ(page.html.find("\"c\": \"see images"), std::string::npos);
-  EXPECT_NE(std::find(page.inputs.begin(), page.inputs.end(), root_ / "fixture/kb.json"),
-            page.inputs.end());
+  ASSERT_EQ(page.pictures.size(), 2u);
+  EXPECT_EQ(page.pictures[0].bytes, "RIFFwebp");
+  EXPECT_EQ(page.pictures[1].bytes, "RIFFown");
+  for (const char* input : {"fixture/kb.json", "data/images/x_y.webp", "fixture/images/own.webp"})
+    EXPECT_NE(std::find(page.inputs.begin(), page.inputs.end(), root_ / input), page.inputs.end())
+        << input;
 }
 
 TEST(Base64, EncodesEveryPaddingLength) {

@@ -1,7 +1,8 @@
 // page_assembler --source DIR --manifest FILE --script FILE --out FILE [--fonts-out DIR]
 //                [--data FILE] [--depfile FILE]
-// Writes the assembled index.html with FILE (the bundled page modules) as its script, with
-// --fonts-out the manifest's fonts (and nothing else) into DIR, with --data another knowledge base
+// Writes the assembled index.html with FILE (the bundled page modules) as its script, and beside
+// it families.js and images/ (the knowledge base's fault families and pictures, which the document
+// loads); with --fonts-out the manifest's fonts (and nothing else) into DIR, with --data another knowledge base
 // in place of the manifest's (the page tests' fixtures), and with --depfile a make-style list of
 // every file it read.
 #include <filesystem>
@@ -60,6 +61,13 @@ int main(int argc, char** argv) {
   try {
     const auto page = page_assembler::assemble_page(source, manifest, script, data);
     build_tools::write_file(out, page.html);
+    const std::filesystem::path folder = std::filesystem::path(out).parent_path();
+    build_tools::write_file(folder / "families.js", page.families_script);
+    // Only the pictures named now: one dropped from the knowledge base must not stay and be packed.
+    std::filesystem::remove_all(folder / "images");
+    std::filesystem::create_directories(folder / "images");
+    for (const auto& picture : page.pictures)
+      build_tools::write_file(folder / "images" / picture.name, picture.bytes);
     if (!fonts_out.empty()) {
       // Only the listed fonts: one dropped from the manifest must not stay and be packed.
       std::filesystem::remove_all(fonts_out);

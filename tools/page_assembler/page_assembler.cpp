@@ -4,9 +4,11 @@
 #include <array>
 #include <cctype>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "build_io.h"
+#include "kb_parts.h"
 #include "script_element.h"
 
 namespace page_assembler {
@@ -114,42 +116,43 @@ std::vector<ManifestEntry> parse_manifest(std::string_view text) {
   return entries;
 }
 
-std::string inline_pictures(std::string_view json, const fs::path& images_dir,
-                            std::vector<fs::path>& inputs) {
+std::vector<PageFile> collect_pictures(std::string_view json,
+                                       const std::vector<fs::path>& images_dirs,
+                                       std::vector<fs::path>& inputs) {
   constexpr std::string_view kPrefix = "images/";
   constexpr std::string_view kSuffix = ".webp";
-  std::string out;
-  out.reserve(json.size());
+  std::vector<PageFile> pictures;
+  std::set<std::string, std::less<>> seen;
   std::size_t pos = 0;
-  while (pos < json.size()) {
+  while (true) {
     const std::size_t open = json.find('"', pos);
-    if (open == std::string_view::npos) {
-      out.append(json.substr(pos));
-      break;
-    }
+    if (open == std::string_view::npos) break;
     std::size_t close = open + 1;
     while (close < json.size() && json[close] != '"') close += json[close] == '\\' ? 2 : 1;
     if (close >= json.size()) throw BuildError("knowledge base has an unterminated string");
-    out.append(json.substr(pos, open - pos));
     const std::string_view content = json.substr(open + 1, close - open - 1);
+    pos = close + 1;
     const bool picture = content.size() > kPrefix.size() + kSuffix.size() &&
                          content.substr(0, kPrefix.size()) == kPrefix &&
                          content.substr(content.size() - kSuffix.size()) == kSuffix &&
                          is_picture_name(content.substr(kPrefix.size()));
-    if (picture) {
-      const fs::path file = images_dir / content.substr(kPrefix.size());
-      out += '"';
-      out += data_uri("image/webp", file, "knowledge-base picture", inputs);
-      out += '"';
-    } else {
-      out.append(json.substr(open, close - open + 1));
-    }
-    pos = close + 1;
+    if (!picture || seen.count(content.substr(kPrefix.size()))) continue;
+    const std::string name(content.substr(kPrefix.size()));
+    seen.insert(name);
+    // The first folder that has the file; a fixture may bring its own pictures or use the shipped.
+    fs::path file = images_dirs.front() / name;
+    for (const auto& dir : images_dirs)
+      if (fs::exists(dir / name)) {
+        file = dir / name;
+        break;
+      }
+    inputs.push_back(file);
+    pictures.push_back({name, build_tools::read_file(file, "knowledge-base picture")});
   }
-  return out;
+  return pictures;
 }
 
-void check_font_references(std::string_view styles, const std::vector<PageFont>& fonts) {
+void check_font_references(std::string_view styles, const std::vector<PageFile>& fonts) {
   std::map<std::string, int, std::less<>> uses;
   for (const auto& font : fonts) uses[font.name] = 0;
   for (std::size_t at = styles.find("url("); at != std::string_view::npos;
@@ -205,9 +208,13 @@ AssembledPage assemble_page(const fs::path& source_dir, const fs::path& manifest
   const fs::path& listed_data = single.at("data");
   const fs::path& data_path = data_override.empty() ? listed_data : data_override;
   page.inputs.push_back(data_path);
-  std::string data = build_tools::escape_for_data_element(
-      inline_pictures(build_tools::read_file(data_path, "knowledge base"),
-                      listed_data.parent_path() / "images", page.inputs));
+  const std::string kb_text = build_tools::read_file(data_path, "knowledge base");
+  page.pictures = collect_pictures(
+      kb_text, {data_path.parent_path() / "images", listed_data.parent_path() / "images"},
+      page.inputs);
+  KnowledgeBaseParts parts = split_families(kb_text);
+  std::string data = build_tools::escape_for_data_element(parts.catalogue);
+  page.families_script = families_script(parts.families);
 
   const fs::path& strings_path = single.at("strings");
   page.inputs.push_back(strings_path);
