@@ -7,7 +7,7 @@ import { $, $$, markTab, renewNames, scrollMotion, setMarkup } from './dom.js';
 import { findRow } from './fields.js';
 import { LANG_STORAGE_KEY, t, tField, tHtml, tLabel } from './i18n.js';
 import { LANGS } from './locales.js';
-import { familyOf, modelByRef, modelsMatching } from './kb.js';
+import { familyOf, modelByRef, modelsMatching, onFamilies } from './kb.js';
 import { chooseQueryType, chooseValue, labelQueryTypes, populateValues, updateQueryTypes } from './query.js';
 import { QUERY_TABLE, queryTypeOf } from './query-types.js';
 import { rememberDiagnosis } from './recent.js';
@@ -239,8 +239,20 @@ function applyStaticTexts(lang) {
   $$('[data-i18n-aria]').forEach((el) => el.setAttribute('aria-label', t(el.getAttribute('data-i18n-aria'))));
 }
 
+// Everything drawn from the knowledge base, drawn again from the state: what is on screen at once,
+// the rest after the frame is painted.
+function redrawContent() {
+  populateModels();
+  renderTechSelect();
+  populateValues();
+  labelQueryTypes();
+  if (state.lastResult) renderResult(state.lastResult);
+  refreshViews(VIEWS);
+}
+
 // The language switch rebuilds what is on screen at once and the rest after the frame is painted.
-export function applyLang(code, quiet) {
+// At start-up there is nothing to announce, and no screen reader has met the names yet.
+export function applyLang(code, atStartUp) {
   const lang = LANGS.includes(code) ? code : 'es';
   stopBeep();
   state.lang = lang;
@@ -248,18 +260,14 @@ export function applyLang(code, quiet) {
   state.panelTab = 'interactive';
   writeStored(LANG_STORAGE_KEY, lang);
   applyStaticTexts(lang);
-  populateModels();
-  renderTechSelect();
-  populateValues();
-  labelQueryTypes();
-  if (state.lastResult) renderResult(state.lastResult);
-  refreshViews(VIEWS);
+  redrawContent();
   tellHostLanguage(lang);
+  if (atStartUp) return;
   // The focus, lost while the names were renewed, comes back: a screen reader says the control
   // again, in the new language.
   const lost = renewNames();
   if (lost) focusInPlace(lost);
-  if (!quiet) announce(t('a11y.lang_switched'));
+  announce(t('a11y.lang_switched'));
 }
 
 // From a connected unit's card: its diagnosis opens as steps 1 to 3 would open it, and the help
@@ -278,6 +286,9 @@ function onConnectedClick(ev) {
 }
 
 export function bindFlow() {
+  // The first screen is drawn before the fault families arrive; what it showed without them (the
+  // recent diagnoses, a model's query types) is drawn again with them.
+  onFamilies(redrawContent);
   $$('.lang-btn').forEach((b) => b.addEventListener('click', () => applyLang(b.dataset.lang)));
   $$('.text-size-btn').forEach((b) => b.addEventListener('click', () => applyTextSize(b.dataset.textSize, true)));
   $$('.tab-btn').forEach((b) => b.addEventListener('click', () => switchTab(b.dataset.tab)));

@@ -6,24 +6,47 @@ import { hasString, t, tField } from './i18n.js';
 import { boundedQuery } from './search-index.js';
 
 export const DATA = readDataElement('data');
-attachFamilies(DATA, globalThis.kbFamilies);
 
-// The fault families come as text from families.js, a script beside the document, which start-up
-// leaves unparsed: each family is parsed the first time it is read and kept from then on. The
-// catalogue's readers see the same object of families either way.
+// The fault families come as text from families.js, a script beside the document that the engine
+// runs once the document is parsed, after the first screen is drawn. Each family is parsed the
+// first time it is read and kept from then on; until the script has run, the catalogue has no
+// families, and what needs them is drawn again when they come (onFamilies).
+const families = { attached: false, waiting: [] };
+
 function attachFamilies(data, texts) {
-  if (!Array.isArray(texts)) return;
-  const families = data.familias_fallos || (data.familias_fallos = {});
+  if (!Array.isArray(texts)) return false;
+  const target = data.familias_fallos || (data.familias_fallos = {});
   for (const [id, text] of texts) {
-    Object.defineProperty(families, id, {
+    Object.defineProperty(target, id, {
       configurable: true,
       enumerable: true,
       get() {
         const value = JSON.parse(text);
-        Object.defineProperty(families, id, { value, configurable: true, enumerable: true, writable: true });
+        Object.defineProperty(target, id, { value, configurable: true, enumerable: true, writable: true });
         return value;
       },
     });
+  }
+  families.attached = true;
+  return true;
+}
+
+function familiesArrived() {
+  if (!attachFamilies(DATA, globalThis.kbFamilies)) return;
+  for (const callback of families.waiting.splice(0)) callback();
+}
+
+// Runs the callback once the families are in the catalogue: now if they are already.
+export function onFamilies(callback) {
+  if (families.attached) callback();
+  else families.waiting.push(callback);
+}
+
+if (!attachFamilies(DATA, globalThis.kbFamilies)) {
+  const script = document.getElementById('families');
+  if (script) {
+    script.addEventListener('load', familiesArrived);
+    script.addEventListener('error', () => console.error('families.js did not load: the fault families are missing'));
   }
 }
 

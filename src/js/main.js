@@ -10,8 +10,7 @@ import { bindQuerySteps } from './query.js';
 import { bindSearch } from './search-box.js';
 import { state } from './state.js';
 import { updateStepStates } from './steps.js';
-import { flushStaleViews } from './views.js';
-import { bindWorkspace, populateModels, renderTechSelect } from './workspace.js';
+import { bindWorkspace } from './workspace.js';
 
 state.lang = readStoredLang();
 bindFlow();
@@ -21,12 +20,10 @@ bindSearch();
 bindConnected();
 document.addEventListener('click', onBeepButtonClick);
 bindPrint();
-renderTechSelect();
-populateModels();
 updateStepStates();
+// Draws the first screen; the views off screen (the help, the connected units, the search) are
+// built once it is painted.
 applyLang(state.lang, true);
-// The help is built at start-up even while hidden, as every later language switch may defer it.
-flushStaleViews();
 performance.mark('startup-end');
 checkProfile();
 startConnected();

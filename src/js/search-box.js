@@ -2,9 +2,10 @@
 // model, or a row and its model when the family has several), the keys that reach the box, and the
 // recent list's buttons, which open a diagnosis the same way.
 import { $ } from './dom.js';
+import { onFamilies } from './kb.js';
 import { openDiagnosis, openModel } from './flow.js';
 import { clearRecent, readRecent } from './recent.js';
-import { SEARCH_LIMIT, currentResults, renderSearch, searchIndex } from './search-view.js';
+import { SEARCH_LIMIT, currentResults, forgetSearchIndex, renderSearch, searchIndex } from './search-view.js';
 import { state } from './state.js';
 
 function setSearch(changes) {
@@ -145,6 +146,10 @@ export function bindSearch() {
   document.addEventListener('keydown', onGlobalKey);
   $('#recent-root').addEventListener('click', onRecentClick);
   $('#recent-jump').addEventListener('click', onRecentJump);
-  // The index is built while the page is idle, or on first use where the engine has no idle callback.
-  if (typeof window.requestIdleCallback === 'function') window.requestIdleCallback(searchIndex, { timeout: 5000 });
+  // The index is built while the page is idle once the fault families are there, or on first use
+  // where the engine has no idle callback; one built before they came is built again.
+  onFamilies(() => {
+    forgetSearchIndex();
+    if (typeof window.requestIdleCallback === 'function') window.requestIdleCallback(searchIndex, { timeout: 5000 });
+  });
 }

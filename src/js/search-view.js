@@ -24,6 +24,12 @@ const searchBox = {
   restPending: false,
 };
 
+// Drops the index and the results drawn from it, for the next use to build them again.
+export function forgetSearchIndex() {
+  searchBox.index = null;
+  searchBox.shown = { query: null, lang: null, model: null, found: [] };
+}
+
 // The index of the current language, built on first use (or while the page is idle).
 export function searchIndex() {
   if (!searchBox.index || searchBox.index.lang !== currentLang()) searchBox.index = buildSearchIndex(DATA, currentLang(), QUERY_TYPES);

@@ -4,9 +4,9 @@
 //   node tools/page_bundle/bundle.mjs --entry src/js/main.js --out FILE [--minify] [--sourcemap]
 //                                      [--depfile FILE]
 //
-// --minify is for Release builds; --sourcemap writes FILE.map beside the bundle (it is not packed)
-// and points the bundle at it, for the web inspector while developing. --depfile writes a
-// make-style list of every module read, for the build's dependencies.
+// --minify shortens the code as every build ships it; --sourcemap writes FILE.map beside the
+// bundle (it is not packed) and points the bundle at it, for the web inspector while developing.
+// --depfile writes a make-style list of every module read, for the build's dependencies.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
