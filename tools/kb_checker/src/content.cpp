@@ -101,12 +101,11 @@ void check_single_row_members(Context& ctx, const Row& row) {
   for (const auto& rule : ctx.inv["single_row_members"]) {
     if (rule["table"] != row.table) continue;
     const std::string member = rule["member"];
-    const std::string family = rule["family"];
-    const bool here = row.family() == family && row.key == rule["key"];
+    const bool here = names(rule["family"], row.family()) && row.key == rule["key"];
     ctx.report.expect(row.value.contains(member) == here, member_path(row.path, member),
                       here ? rule["called"].get<std::string>() + " on this row"
                            : "no " + member + " (only " + rule["row"].get<std::string>() + " of " +
-                                 family + " has one)");
+                                 join(rule["family"]) + " has one)");
   }
   if (row.table == "codigos_alerta" && row.value.contains("iconos") &&
       row.value["iconos"].is_array()) {
@@ -268,8 +267,9 @@ void check_tables(Context& ctx, const Json& spec, const Json& fam, const std::st
     }
   }
   if (fam.contains("guia_rapida")) {
-    check_guide(ctx, fam["guia_rapida"], spec["guide"], id == ctx.inv["per_language_guide_family"],
-                "family " + id, member_path(path, "guia_rapida"));
+    check_guide(ctx, fam["guia_rapida"], spec["guide"],
+                names(ctx.inv["per_language_guide_family"], id), "family " + id,
+                member_path(path, "guia_rapida"));
   } else {
     ctx.report.breach(
         path, "member \"guia_rapida\" with " + std::to_string(spec["guide"].size()) + " steps");

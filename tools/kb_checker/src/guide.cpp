@@ -4,6 +4,7 @@
 
 #include "json_path.h"
 #include "records.h"
+#include "text_util.h"
 
 namespace kb {
 namespace {
@@ -46,7 +47,7 @@ void check_item(Context& ctx, const Json* objs[3], bool per_language_allowed,
   if (report.expect(per_language_allowed, ip,
                     "the trilingual object form (texto, texto_en, texto_pt, sub, sub_en, sub_pt); "
                     "per-language objects belong to " +
-                        ctx.inv["per_language_guide_family"].get<std::string>()))
+                        join(ctx.inv["per_language_guide_family"])))
     check_per_language_item(ctx, objs, step_path, j, ip);
 }
 

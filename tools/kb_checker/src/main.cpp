@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     R"(usage: kb_checker [--allow-pending] [--terminology FILE [--strings FILE]]
-                  <knowledge-base.json> <images-dir>
+                  [--inventory FILE] <knowledge-base.json> <images-dir>
 
 Checks a knowledge-base document: its form (two-space pretty print with
 non-ASCII characters as they are, unique member names), its format (types,
@@ -41,6 +41,9 @@ line counts what was checked.
                    the terminology file F lists (texts it names as exempt
                    aside)
   --strings F      also check the interface strings F (key -> es/en/pt)
+  --inventory F    check against the inventory F instead of the shipped one
+                   held in this tool (a catalogue grown by scripts/kb-scale
+                   brings its own)
   -h, --help       show this text
 
 Exit status: 0 no breach, 1 breaches, 2 usage or unreadable input.
@@ -67,6 +70,7 @@ int main(int argc, char** argv) {
   kb::Options options;
   kb::Json terminology;
   kb::Json strings;
+  kb::Json inventory;
   std::vector<std::string> positional;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -76,8 +80,9 @@ int main(int argc, char** argv) {
     }
     if (arg == "--allow-pending") {
       options.allow_pending = true;
-    } else if ((arg == "--terminology" || arg == "--strings") && i + 1 < argc) {
-      auto& slot = arg == "--terminology" ? terminology : strings;
+    } else if ((arg == "--terminology" || arg == "--strings" || arg == "--inventory") &&
+               i + 1 < argc) {
+      auto& slot = arg == "--terminology" ? terminology : arg == "--strings" ? strings : inventory;
       if (!read_json(argv[++i], slot)) return 2;
     } else if (!arg.empty() && arg[0] == '-') {
       std::cerr << "kb_checker: unknown option " << arg << "\n" << kUsage;
@@ -100,5 +105,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return kb::check_document(text, kb::embedded_inventory(), options, std::cout);
+  return kb::check_document(text, inventory.is_null() ? kb::embedded_inventory() : inventory,
+                            options, std::cout);
 }

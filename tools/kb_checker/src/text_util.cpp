@@ -1,5 +1,7 @@
 #include "text_util.h"
 
+#include <algorithm>
+
 namespace kb {
 
 std::string dq(std::string_view s) { return "\"" + std::string(s) + "\""; }
@@ -19,6 +21,13 @@ std::string join(const nlohmann::ordered_json& items) {
 
 bool ends_with(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+bool names(const nlohmann::ordered_json& field, const std::string& id) {
+  if (field.is_string()) return field.get<std::string>() == id;
+  if (!field.is_array()) return false;
+  return std::any_of(field.begin(), field.end(),
+                     [&](const nlohmann::ordered_json& f) { return f.is_string() && f == id; });
 }
 
 }  // namespace kb
