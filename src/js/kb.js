@@ -2,7 +2,7 @@
 // when first read; read-only afterwards.
 import { readDataElement } from './dom.js';
 import { hasOwn } from './fields.js';
-import { hasString, t, tField } from './i18n.js';
+import { currentLang, hasString, t, tField } from './i18n.js';
 import { boundedQuery } from './search-index.js';
 
 export const DATA = readDataElement('data');
@@ -72,9 +72,29 @@ export function techName(id) {
   return (rec && tField(rec, 'nombre')) || String(id);
 }
 
+// Lookups over the catalogue, which never changes once read: models by reference, and each model's
+// searchable text per language, made on first use.
+const catalogue = { byRef: null, haystacks: new Map(), withData: null };
+
 export function modelByRef(ref) {
   if (!ref) return null;
-  return (DATA.modelos || []).find((m) => m.ref === ref) || null;
+  if (!catalogue.byRef) {
+    catalogue.byRef = new Map();
+    for (const m of DATA.modelos || []) if (!catalogue.byRef.has(m.ref)) catalogue.byRef.set(m.ref, m);
+  }
+  return catalogue.byRef.get(ref) || null;
+}
+
+// Reference, localised name, VA and W of each model, lower-cased, in the current language.
+function haystacks() {
+  const key = currentLang();
+  if (!catalogue.haystacks.has(key)) {
+    const texts = new Map();
+    for (const m of DATA.modelos || [])
+      texts.set(m, [String(m.ref).toLowerCase(), tField(m, 'nombre').toLowerCase(), String(m.va), String(m.w)]);
+    catalogue.haystacks.set(key, texts);
+  }
+  return catalogue.haystacks.get(key);
 }
 
 // Models of the technology filter (if any) whose reference, localised name, VA or W contains the text.
@@ -82,15 +102,12 @@ export function modelsMatching(tech, text) {
   const needle = boundedQuery(text || '')
     .trim()
     .toLowerCase();
-  return (DATA.modelos || []).filter((m) => {
+  const models = DATA.modelos || [];
+  if (!tech && !needle) return models.slice();
+  const texts = needle ? haystacks() : null;
+  return models.filter((m) => {
     if (tech && m.tec !== tech) return false;
-    if (!needle) return true;
-    return (
-      String(m.ref).toLowerCase().includes(needle) ||
-      tField(m, 'nombre').toLowerCase().includes(needle) ||
-      String(m.va).includes(needle) ||
-      String(m.w).includes(needle)
-    );
+    return !needle || texts.get(m).some((field) => field.includes(needle));
   });
 }
 
@@ -114,7 +131,8 @@ export function familyName(famId) {
 }
 
 export function modelsWithData() {
-  return (DATA.modelos || []).filter((m) => m.familia_fallos).length;
+  if (catalogue.withData === null) catalogue.withData = (DATA.modelos || []).filter((m) => m.familia_fallos).length;
+  return catalogue.withData;
 }
 
 // Shared picture and its localised caption, or null when the key names nothing.

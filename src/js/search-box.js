@@ -150,6 +150,7 @@ export function bindSearch() {
   // where the engine has no idle callback; one built before they came is built again.
   onFamilies(() => {
     forgetSearchIndex();
+    if (state.search.open) renderSearch();
     if (typeof window.requestIdleCallback === 'function') window.requestIdleCallback(searchIndex, { timeout: 5000 });
   });
 }

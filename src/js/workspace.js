@@ -25,11 +25,35 @@ export function renderTechSelect() {
   if (sel.selectedIndex < 0) sel.selectedIndex = 0;
 }
 
-function buildModelOpt(model) {
-  const opt = document.createElement('option');
-  opt.value = model.ref;
-  opt.textContent = model.ref + '  (' + model.va + ' VA / ' + model.w + ' W)  ' + (model.familia_fallos ? '●' : '○');
+// A model's option says the same in every language, so each is made once and moved in and out of
+// the list as the filters change; with a large catalogue, making them anew on every keystroke was
+// most of the keystroke's time. Technology groups are kept too, labelled for the current language.
+const modelList = { options: new Map(), groups: new Map() };
+
+function modelOpt(model) {
+  let opt = modelList.options.get(model);
+  if (!opt) {
+    opt = document.createElement('option');
+    opt.value = model.ref;
+    opt.textContent = model.ref + '  (' + model.va + ' VA / ' + model.w + ' W)  ' + (model.familia_fallos ? '●' : '○');
+    modelList.options.set(model, opt);
+  }
   return opt;
+}
+
+function holdsExactly(parent, nodes) {
+  return parent.children.length === nodes.length && nodes.every((node, i) => parent.children[i] === node);
+}
+
+function techGroup(tech) {
+  let group = modelList.groups.get(tech);
+  if (!group) {
+    group = document.createElement('optgroup');
+    modelList.groups.set(tech, group);
+  }
+  const label = techName(tech).toUpperCase();
+  if (group.label !== label) group.label = label;
+  return group;
 }
 
 function filterHint(models) {
@@ -55,31 +79,24 @@ export function populateModels() {
   const search = $('#model-search');
   const models = modelsMatching(state.tech, state.filter);
   if (search.value !== state.filter) search.value = state.filter;
-  sel.replaceChildren();
   sel.disabled = false;
   search.disabled = false;
 
   const placeholder = placeholderOption(t(models.length ? 'step.1.model_select' : 'step.1.model_empty'));
-  sel.appendChild(placeholder);
-
-  let chosen = null;
-  const add = (parent, model) => {
-    const opt = buildModelOpt(model);
-    parent.appendChild(opt);
-    if (model === state.model) chosen = opt;
-  };
+  const rows = [placeholder];
   if (state.tech) {
-    models.forEach((m) => add(sel, m));
+    rows.push(...models.map(modelOpt));
   } else {
     for (const { tech, models: list } of modelsByTech(models)) {
-      const group = document.createElement('optgroup');
-      group.label = techName(tech).toUpperCase();
-      list.forEach((m) => add(group, m));
-      sel.appendChild(group);
+      const group = techGroup(tech);
+      const options = list.map(modelOpt);
+      if (!holdsExactly(group, options)) group.replaceChildren(...options);
+      rows.push(group);
     }
   }
-  if (chosen) chosen.selected = true;
-  else placeholder.selected = true;
+  sel.replaceChildren(...rows);
+  const chosen = state.model && models.includes(state.model) ? modelOpt(state.model) : placeholder;
+  chosen.selected = true;
   setMarkup($('#filter-hint'), filterHint(models));
 }
 

@@ -386,6 +386,37 @@ describe('whole-range search', () => {
     assert.deepEqual(page.pageErrors, []);
   });
 
+  test('the first screen comes before the fault families, and what needs them is completed when they come', async () => {
+    const page = await h.open({ lang: 'es' });
+    const entry = { ref: 'OV-KBX-600', type: 'led', key: 'led-ac', at: Date.UTC(2026, 11, 1) };
+    await page.evaluate(([k, v]) => localStorage.setItem(k, v), [RECENT_KEY, JSON.stringify([entry])]);
+    const held = {};
+    const released = new Promise((resolve) => (held.release = resolve));
+    await page.route('**/families.js', async (route) => {
+      await released;
+      await route.continue();
+    });
+    await page.reload({ waitUntil: 'commit' });
+    await page.waitForFunction(() => performance.getEntriesByName('startup-end').length === 1);
+    const before = await page.evaluate(() => ({
+      families: Array.isArray(globalThis.kbFamilies),
+      models: document.querySelectorAll('#model-select option[value]:not([value=""])').length,
+      recent: document.querySelectorAll('#recent-root .recent-open').length,
+    }));
+    assert.deepEqual(before, { families: false, models: 31, recent: 0 });
+    // A search typed meanwhile finds nothing yet, and is answered again once the families are read.
+    await page.fill('#search-input', 'sobrecarga');
+    assert.equal(await page.locator('#search-list [role="option"]').count(), 0);
+    held.release();
+    await page.waitForFunction(() => document.querySelectorAll('#search-list [role="option"]').length > 0);
+    await page.waitForFunction(() => document.querySelectorAll('#recent-root .recent-open').length === 1);
+    assert.ok((await page.textContent('#recent-root .recent-name')).length > 3);
+    await page.fill('#search-input', '');
+    await page.click('#recent-root .recent-open');
+    assert.equal((await shownDiagnosis(page)).value, 'led-ac');
+    assert.deepEqual(page.pageErrors, []);
+  });
+
   test('a pasted text is searched by its first characters, and the box says the rest is ignored', async () => {
     const page = await h.open({ lang: 'en' });
     await page.fill('#search-input', 'overload');
