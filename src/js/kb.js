@@ -33,6 +33,7 @@ function attachFamilies(data, texts) {
 
 function familiesArrived() {
   if (!attachFamilies(DATA, globalThis.kbFamilies)) return;
+  performance.mark('families-ready');
   for (const callback of families.waiting.splice(0)) callback();
 }
 

@@ -25,6 +25,8 @@ function interactionScript(reps) {
       }
     };
     const setModel = (ref) => { $('#model-select').value = ref; fire($('#model-select'), 'change'); };
+    if (!Array.isArray(globalThis.kbFamilies))
+      await new Promise((resolve) => document.getElementById('families').addEventListener('load', resolve));
     const DATA = ${PAGE_DATA};
     const withErrors = DATA.modelos.filter((m) => {
       const f = DATA.familias_fallos[m.familia_fallos];
