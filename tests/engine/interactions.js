@@ -44,8 +44,12 @@ function interactionScript(reps) {
     };
     sample('diagnosis', diagnoseReady, () => $('#btn-diag').click());
     const langs = ['en', 'pt', 'es'];
-    sample('language switch with a result', (i) => { if (i === 0) { diagnoseReady(0); $('#btn-diag').click(); } },
-      (i) => $('.lang-btn[data-lang="' + langs[i % 3] + '"]').click());
+    const langButton = (i) => $('.lang-btn[data-lang="' + langs[i % 3] + '"]');
+    // A click with the mouse or a key focuses the button before its handler runs.
+    sample('language switch with a result', (i) => {
+      if (i === 0) { diagnoseReady(0); $('#btn-diag').click(); }
+      langButton(i).focus({ preventScroll: true });
+    }, (i) => langButton(i).click());
     const shownBySwitch = !!$('#result-section .result');
     $('.lang-btn[data-lang="es"]').click();
     // The engine's share of the switch: the root's lang alone, flipped as the switch flips it, on
