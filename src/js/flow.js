@@ -225,7 +225,6 @@ function applyTextSize(size, store) {
 }
 
 function applyStaticTexts(lang) {
-  document.documentElement.setAttribute('lang', lang);
   $$('.lang-btn').forEach((b) => {
     b.classList.toggle('active', b.dataset.lang === lang);
     writeAttribute(b, 'aria-pressed', b.dataset.lang === lang ? 'true' : 'false');
@@ -263,6 +262,9 @@ export function applyLang(code, quiet) {
   refreshViews(VIEWS, true);
   tellHostLanguage(lang);
   renewNames();
+  // The root's language goes last: set first, it made every later change to the document dearer
+  // in WebKitGTK (the handler took half as long again).
+  document.documentElement.setAttribute('lang', lang);
   if (focused) window.requestAnimationFrame(() => giveFocusBack(focused));
   if (!quiet) announce(t('a11y.lang_switched'));
 }
