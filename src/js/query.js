@@ -72,7 +72,8 @@ function fillOptions(sel, entries) {
       }),
     );
   }
-  const chosen = state.value ? Math.max(0, entries.findIndex(([value]) => value === state.value)) : 0;
+  const found = state.value ? entries.findIndex(([value]) => value === state.value) : -1;
+  const chosen = Math.max(0, found);
   if (sel.selectedIndex !== chosen) sel.selectedIndex = chosen;
 }
 
