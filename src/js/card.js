@@ -1,5 +1,5 @@
 // Model card in the side column.
-import { setMarkup } from './dom.js';
+import { redrawTexts, setMarkup } from './dom.js';
 import { formatNumber, t, tField } from './i18n.js';
 import { familyOf, formatName, techName } from './kb.js';
 import { html, pictureTag, trustedMarkup } from './markup.js';
@@ -22,19 +22,21 @@ function specRow(label, value, valClass, style) {
   return html`<div class="spec-row"><span class="spec-label">${label}</span><span class="spec-val${valClass ? ' ' + valClass : ''}"${style && html` style="${style}"`}>${value}</span></div>`;
 }
 
-export function renderModelCard() {
+// `inPlace`: the card keeps its elements, and its picture, when only its words change.
+export function renderModelCard(inPlace = false) {
   const box = document.getElementById('model-info');
   if (!box) return;
+  const draw = inPlace ? redrawTexts : setMarkup;
   const model = state.model;
   if (!model) {
-    setMarkup(box, html`<div class="model-placeholder">${MODEL_PLACEHOLDER_ICON}<p>${t('sidebar.placeholder')}</p></div>`);
+    draw(box, html`<div class="model-placeholder">${MODEL_PLACEHOLDER_ICON}<p>${t('sidebar.placeholder')}</p></div>`);
     return;
   }
   const fam = familyOf(model);
   const name = tField(model, 'nombre');
   const photo = modelCardPhoto(model, fam);
   const hasData = Boolean(model.familia_fallos);
-  setMarkup(
+  draw(
     box,
     html`${photo && html`<div class="model-card-image"><span class="model-card-image-caption">${t('sidebar.image_default')}</span>${pictureTag(photo, name)}</div>`}<div class="model-card-hero"><div class="model-ref">REF · ${model.ref}</div><h3 class="model-name">${name}</h3><span class="model-tech">${techName(model.tec)} · ${formatName(model.formato)}</span></div><div class="model-specs">${[
       specRow(t('sidebar.spec.va'), formatNumber(model.va) + ' VA', 'big'),

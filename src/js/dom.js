@@ -48,6 +48,36 @@ export function patchTexts(a, b) {
   }
 }
 
+// Writes `text` into `el`, and nothing when it is there already: a lone text node takes the new
+// words in place, which spares the engine a node taken out and another put in.
+export function writeText(el, text) {
+  const only = el.firstChild;
+  if (text !== '' && only && only === el.lastChild && only.nodeType === Node.TEXT_NODE) {
+    if (only.nodeValue !== text) only.nodeValue = text;
+  } else if (el.textContent !== text) {
+    el.textContent = text;
+  }
+}
+
+// Redraws `box` with `markup`: when the new markup has the same elements as the drawn one (the
+// pictures compared by their sources), only the texts that differ are written and the elements,
+// their listeners and the focus stay. Says whether they stayed; if not, the box is drawn anew.
+export function redrawTexts(box, markup) {
+  const m = markup instanceof Markup ? markup : html`${markup}`;
+  const fresh = document.createElement('template');
+  fresh.innerHTML = m.text;
+  fresh.content.querySelectorAll('img[data-pic]').forEach((img, i) => {
+    img.removeAttribute('data-pic');
+    if (m.pictures && i < m.pictures.length) img.setAttribute('src', m.pictures[i]);
+  });
+  if (sameElements(box, fresh.content)) {
+    patchTexts(box, fresh.content);
+    return true;
+  }
+  setMarkup(box, m);
+  return false;
+}
+
 // Selected state of a WAI-ARIA tab: only the selected tab of a row is in the tab order.
 export function markTab(button, on) {
   button.classList.toggle('active', on);
@@ -92,12 +122,12 @@ const NAMED =
 // way, for the caller to give it back.
 export function renewNames(root = document.body) {
   const focused = document.activeElement;
+  // Only the outermost: a named element inside another goes out and back with it. In document
+  // order an element's descendants follow it, so the last one kept is the only one to ask.
+  const outermost = [];
   for (const el of root.querySelectorAll(NAMED)) {
-    if (!el.parentElement.closest('[data-renewing]')) el.dataset.renewing = '';
+    if (outermost.length === 0 || !outermost[outermost.length - 1].contains(el)) outermost.push(el);
   }
-  for (const el of root.querySelectorAll('[data-renewing]')) {
-    delete el.dataset.renewing;
-    el.parentNode.insertBefore(el, el.nextSibling);
-  }
+  for (const el of outermost) el.parentNode.insertBefore(el, el.nextSibling);
   return focused && focused !== document.body && document.activeElement !== focused ? focused : null;
 }

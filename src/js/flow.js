@@ -3,7 +3,7 @@
 import { stopBeep } from './beeps.js';
 import { renderModelCard } from './card.js';
 import { tellHostLanguage } from './connected.js';
-import { $, $$, markTab, renewNames, scrollMotion, setMarkup } from './dom.js';
+import { $, $$, markTab, redrawTexts, renewNames, scrollMotion, writeText } from './dom.js';
 import { findRow } from './fields.js';
 import { LANG_STORAGE_KEY, t, tField, tHtml, tLabel } from './i18n.js';
 import { LANGS } from './locales.js';
@@ -20,7 +20,7 @@ import { state } from './state.js';
 import { updateStepStates } from './steps.js';
 import { readStored, writeStored } from './storage.js';
 import { VIEWS, refreshViews, renderModelViews, renderStaleShown } from './views.js';
-import { announce, clearQuery, populateModels, renderFilterHint, renderTechSelect } from './workspace.js';
+import { announce, clearQuery, populateModels, relabelModels, renderFilterHint, renderTechSelect } from './workspace.js';
 
 const TEXT_SIZES = ['100', '115', '130'];
 const TEXT_SIZE_STORAGE_KEY = 'orvane-sai-text-size';
@@ -225,18 +225,19 @@ function applyTextSize(size, store) {
 }
 
 function applyStaticTexts(lang) {
-  document.documentElement.setAttribute('lang', lang);
   $$('.lang-btn').forEach((b) => {
     b.classList.toggle('active', b.dataset.lang === lang);
-    b.setAttribute('aria-pressed', b.dataset.lang === lang ? 'true' : 'false');
+    writeAttribute(b, 'aria-pressed', b.dataset.lang === lang ? 'true' : 'false');
   });
-  $$('[data-i18n]').forEach((el) => {
-    el.textContent = t(el.getAttribute('data-i18n'));
-  });
-  $$('[data-i18n-html]').forEach((el) => setMarkup(el, tHtml(el.getAttribute('data-i18n-html'))));
-  $$('[data-i18n-label]').forEach((el) => setMarkup(el, tLabel(el.getAttribute('data-i18n-label'))));
-  $$('[data-i18n-placeholder]').forEach((el) => el.setAttribute('placeholder', t(el.getAttribute('data-i18n-placeholder'))));
-  $$('[data-i18n-aria]').forEach((el) => el.setAttribute('aria-label', t(el.getAttribute('data-i18n-aria'))));
+  $$('[data-i18n]').forEach((el) => writeText(el, t(el.getAttribute('data-i18n'))));
+  $$('[data-i18n-html]').forEach((el) => redrawTexts(el, tHtml(el.getAttribute('data-i18n-html'))));
+  $$('[data-i18n-label]').forEach((el) => redrawTexts(el, tLabel(el.getAttribute('data-i18n-label'))));
+  $$('[data-i18n-placeholder]').forEach((el) => writeAttribute(el, 'placeholder', t(el.getAttribute('data-i18n-placeholder'))));
+  $$('[data-i18n-aria]').forEach((el) => writeAttribute(el, 'aria-label', t(el.getAttribute('data-i18n-aria'))));
+}
+
+function writeAttribute(el, name, value) {
+  if (el.getAttribute(name) !== value) el.setAttribute(name, value);
 }
 
 // Everything drawn from the knowledge base, drawn again from the state: what is on screen at once,
@@ -254,20 +255,38 @@ function redrawContent() {
 // At start-up there is nothing to announce, and no screen reader has met the names yet.
 export function applyLang(code, atStartUp) {
   const lang = LANGS.includes(code) ? code : 'es';
+  // Renewing the names takes the focus away. Let go of it now, while the page's style is up to
+  // date, and give it back before the next frame is drawn: a focus lost or given once the texts
+  // have changed would have the engine restyle and lay out the page inside this handler.
+  const focused = document.activeElement !== document.body ? document.activeElement : null;
+  if (focused) focused.blur();
   stopBeep();
   state.lang = lang;
   // A rebuilt sheet opens on the panel picture again.
   state.panelTab = 'interactive';
   writeStored(LANG_STORAGE_KEY, lang);
   applyStaticTexts(lang);
-  redrawContent();
+  relabelModels();
+  renderTechSelect();
+  populateValues();
+  labelQueryTypes();
+  if (state.lastResult) renderResult(state.lastResult, true);
+  refreshViews(VIEWS, true);
   tellHostLanguage(lang);
-  if (atStartUp) return;
-  // The focus, lost while the names were renewed, comes back: a screen reader says the control
-  // again, in the new language.
-  const lost = renewNames();
-  if (lost) focusInPlace(lost);
-  announce(t('a11y.lang_switched'));
+  if (!atStartUp) renewNames();
+  // The root's language goes last: set first, it made every later change to the document dearer
+  // in WebKitGTK (the handler took half as long again).
+  document.documentElement.setAttribute('lang', lang);
+  if (focused) window.requestAnimationFrame(() => giveFocusBack(focused));
+  if (!atStartUp) announce(t('a11y.lang_switched'));
+}
+
+// The focus comes back after a language switch, unless the user has put it somewhere since: a
+// screen reader says the control again, in the new language. A control drawn anew is found by its id.
+function giveFocusBack(el) {
+  if (document.activeElement && document.activeElement !== document.body) return;
+  const target = el.isConnected ? el : el.id && document.getElementById(el.id);
+  if (target) focusInPlace(target);
 }
 
 // From a connected unit's card: its diagnosis opens as steps 1 to 3 would open it, and the help

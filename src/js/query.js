@@ -1,7 +1,7 @@
 // Step 2 (how the fault shows) and step 3 (the value observed, with its aids: the LED picker and
 // the play button of a beep pattern).
 import { renderValuePlay } from './beeps.js';
-import { $, $$, renewNames, scrollMotion, setMarkup } from './dom.js';
+import { $, $$, redrawTexts, renewNames, scrollMotion, writeText } from './dom.js';
 import { rowKey } from './fields.js';
 import { t } from './i18n.js';
 import { familyOf } from './kb.js';
@@ -56,31 +56,51 @@ export function renderValueAids() {
   renderValuePlay();
 }
 
-export function populateValues() {
-  const sel = $('#value-select');
-  const placeholder = placeholderOption(t('step.3.placeholder'));
-  sel.replaceChildren(placeholder);
-  renderValueAids();
-  if (!state.model || !state.queryType) return;
-  const fam = familyOf(state.model);
-  sel.disabled = false;
-  const q = queryTypeOf(state.queryType);
-  if (!q || !fam) return;
-  setMarkup($('#value-label'), html`${t('step.3.' + q.type + '.label')} <span class="req" aria-hidden="true">*</span>`);
-  $('#step3-desc').textContent = t('step.3.' + q.type + '.desc');
+// The list's options as [value, text] pairs: when it holds these values already (a language
+// switch, a redraw from state), only the words that differ are written; else it is filled anew.
+// The option of state.value is selected, else the first.
+function fillOptions(sel, entries) {
+  const opts = sel.options;
+  if (opts.length === entries.length && entries.every(([value], i) => opts[i].value === value)) {
+    entries.forEach(([, text], i) => writeText(opts[i], text));
+  } else {
+    sel.replaceChildren(
+      ...entries.map(([value, text]) => {
+        const opt = placeholderOption(text);
+        opt.value = value;
+        return opt;
+      }),
+    );
+  }
+  const found = state.value ? entries.findIndex(([value]) => value === state.value) : -1;
+  const chosen = Math.max(0, found);
+  if (sel.selectedIndex !== chosen) sel.selectedIndex = chosen;
+}
+
+function valueEntries(fam, q) {
   const rows = Array.isArray(fam[q.table]) ? fam[q.table] : [];
   const offered = valueOffer(q.type, fam);
+  const entries = [];
   rows.forEach((row, i) => {
-    if (!offered(row)) return;
-    const opt = document.createElement('option');
-    opt.value = rowKey(row, i);
-    opt.textContent = q.text(row);
-    sel.appendChild(opt);
+    if (offered(row)) entries.push([rowKey(row, i), q.text(row)]);
   });
-  if (state.value) {
-    const match = Array.from(sel.options).find((o) => o.value === state.value);
-    if (match) match.selected = true;
+  return entries;
+}
+
+export function populateValues() {
+  const sel = $('#value-select');
+  const placeholder = ['', t('step.3.placeholder')];
+  renderValueAids();
+  const fam = state.model && state.queryType ? familyOf(state.model) : null;
+  const q = fam ? queryTypeOf(state.queryType) : null;
+  if (state.model && state.queryType) sel.disabled = false;
+  if (!q || !fam) {
+    fillOptions(sel, [placeholder]);
+    return;
   }
+  redrawTexts($('#value-label'), html`${t('step.3.' + q.type + '.label')} <span class="req" aria-hidden="true">*</span>`);
+  writeText($('#step3-desc'), t('step.3.' + q.type + '.desc'));
+  fillOptions(sel, [placeholder, ...valueEntries(fam, q)]);
 }
 
 // Step 3 redrawn from state after its value was set elsewhere than in the list (the LED picker).

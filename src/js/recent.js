@@ -1,7 +1,7 @@
 // Recent diagnoses: the last few kept in local storage beside the language, so that a technician
 // can go back to a case after a call or a restart. Only model, query type, key and time are kept;
 // every text is looked up again in the current language when the list is drawn.
-import { $, setMarkup } from './dom.js';
+import { $, redrawTexts, setMarkup } from './dom.js';
 import { findRow, isPresent } from './fields.js';
 import { formatShortTime, t, tField } from './i18n.js';
 import { familyOf, modelByRef } from './kb.js';
@@ -46,20 +46,22 @@ function recentItem(entry, index) {
 }
 
 // The way there from the top of the page: on a narrow window the list ends below everything else.
-function renderRecentJump(count) {
+function renderRecentJump(count, draw) {
   const jump = $('#recent-jump');
   if (!jump) return;
   jump.hidden = count === 0;
-  setMarkup(jump, html`<span aria-hidden="true">↓ </span>${t('recent.jump').replace('{n}', () => String(count))}`);
+  draw(jump, html`<span aria-hidden="true">↓ </span>${t('recent.jump').replace('{n}', () => String(count))}`);
 }
 
-export function renderRecent() {
+// `inPlace`: the list keeps its elements when only its words change.
+export function renderRecent(inPlace = false) {
   const box = $('#recent-root');
   if (!box) return;
+  const draw = inPlace ? redrawTexts : setMarkup;
   const items = readRecent().map(recentItem).filter(Boolean);
   box.hidden = items.length === 0;
-  renderRecentJump(items.length);
-  setMarkup(
+  renderRecentJump(items.length, draw);
+  draw(
     box,
     items.length > 0 &&
       html`<div class="recent-head"><h2 class="recent-title" id="recent-title" tabindex="-1">${t('recent.title')}</h2><button type="button" class="recent-clear">${t('recent.clear')}</button></div><ol class="recent-list" aria-labelledby="recent-title">${items}</ol>`,

@@ -1,6 +1,6 @@
 // Diagnosis result: result panel, no-match panel and their figures.
 import { beepPlayButtonOf } from './beeps.js';
-import { $, scrollMotion, setMarkup } from './dom.js';
+import { $, redrawTexts, scrollMotion, setMarkup } from './dom.js';
 import { hasOwn, isPresent } from './fields.js';
 import { t, tField, tFieldList, tLabel } from './i18n.js';
 import { familyOf, mediaByRef } from './kb.js';
@@ -92,16 +92,16 @@ function resultBody(row, sev, svc) {
 }
 
 // Draws the result; bringing it into view is the diagnosis's own step (a language switch redraws
-// it and leaves the reader where they are).
-export function renderResult(row) {
+// it and leaves the reader where they are). `inPlace`, for the language switch, which renews the
+// names it holds: the elements drawn stay when the new ones are the same, and only words change.
+export function renderResult(row, inPlace = false) {
   const sev = sevOf(row.criticidad);
   const section = $('#result-section');
   const svc = needsService(row);
   const summary = severityLines(row).join('. ') + '.';
-  setMarkup(
-    section,
-    html`<article class="panel result" id="result-article" tabindex="-1" aria-labelledby="result-title" aria-describedby="result-summary"><p class="sr-only" id="result-summary" hidden>${summary}</p>${resultHero(row, sev)}<div class="result-body">${resultBody(row, sev, svc)}</div></article>`,
-  );
+  const markup = html`<article class="panel result" id="result-article" tabindex="-1" aria-labelledby="result-title" aria-describedby="result-summary"><p class="sr-only" id="result-summary" hidden>${summary}</p>${resultHero(row, sev)}<div class="result-body">${resultBody(row, sev, svc)}</div></article>`;
+  if (inPlace && redrawTexts(section, markup)) return;
+  if (!inPlace) setMarkup(section, markup);
   section.querySelector('.actions-row .btn-ghost').addEventListener('click', () => printPage());
   $('#btn-print-result').addEventListener('click', () => printPage({ resultOnly: true }));
   $('#btn-copy').addEventListener('click', copyReport);

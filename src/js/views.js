@@ -14,15 +14,16 @@ function innerTabShown(tab) {
   return state.section === 'diagnostico' && state.model !== null && state.tab === tab;
 }
 
-// Every view that is rebuilt when the model or the language changes, with when it is on screen.
+// Every view that is rebuilt when the model or the language changes, with when it is on screen;
+// `inPlace`, a view that can keep its elements and write only its words (see refreshViews).
 export const VIEWS = Object.freeze([
-  { render: renderModelCard, model: true, shown: () => state.section === 'diagnostico' },
+  { render: renderModelCard, model: true, shown: () => state.section === 'diagnostico', inPlace: true },
   { render: renderFicha, model: true, shown: () => innerTabShown('info') },
   { render: renderNotasInstalador, model: true, shown: () => innerTabShown('notas') },
   { render: renderGuiaRapida, model: true, shown: () => innerTabShown('guia') },
   { render: renderHelp, model: false, shown: () => state.section === 'ayuda' },
   { render: renderConnected, model: false, shown: () => state.section === 'conectados' },
-  { render: renderRecent, model: false, shown: () => state.section === 'diagnostico' },
+  { render: renderRecent, model: false, shown: () => state.section === 'diagnostico', inPlace: true },
   { render: renderSearch, model: false, shown: () => state.search.open },
 ]);
 
@@ -58,12 +59,14 @@ function scheduleStaleFlush() {
   }
 }
 
-// Rebuilds the views given that are on screen now and defers the rest.
-export function refreshViews(views) {
+// Rebuilds the views given that are on screen now and defers the rest. `inPlace`, for the language
+// switch, which renews the names afterwards: the views that can keep their elements do.
+export function refreshViews(views, inPlace = false) {
   for (const view of views) {
     if (view.shown()) {
       deferred.stale.delete(view);
-      view.render();
+      if (inPlace && view.inPlace) view.render(true);
+      else view.render();
     } else {
       deferred.stale.add(view);
     }

@@ -1,5 +1,5 @@
 // Diagnosis workspace: step 1's lists, and the resets of steps 2 and 3.
-import { $, $$, setMarkup } from './dom.js';
+import { $, $$, redrawTexts, setMarkup, writeText } from './dom.js';
 import { t, tPlural } from './i18n.js';
 import { DATA, modelsByTech, modelsMatching, modelsWithData, techName, techsOffered } from './kb.js';
 import { html } from './markup.js';
@@ -14,14 +14,21 @@ export { announce } from './dom.js';
 // The technology filter's options, with the model count of each, and the chosen one selected.
 export function renderTechSelect() {
   const sel = $('#tech-select');
-  while (sel.options.length > 1) sel.remove(1);
-  for (const { id, count } of techsOffered()) {
-    const opt = document.createElement('option');
-    opt.value = id;
-    opt.textContent = techName(id) + ' · ' + count + ' ' + tPlural('count.model', count);
-    sel.appendChild(opt);
+  const offered = techsOffered();
+  const text = ({ id, count }) => techName(id) + ' · ' + count + ' ' + tPlural('count.model', count);
+  const kept = sel.options.length === offered.length + 1 && offered.every(({ id }, i) => sel.options[i + 1].value === id);
+  if (kept) {
+    offered.forEach((tech, i) => writeText(sel.options[i + 1], text(tech)));
+  } else {
+    while (sel.options.length > 1) sel.remove(1);
+    for (const tech of offered) {
+      const opt = document.createElement('option');
+      opt.value = tech.id;
+      opt.textContent = text(tech);
+      sel.appendChild(opt);
+    }
   }
-  sel.value = state.tech;
+  if (sel.value !== state.tech) sel.value = state.tech;
   if (sel.selectedIndex < 0) sel.selectedIndex = 0;
 }
 
@@ -49,6 +56,7 @@ function techGroup(tech) {
   let group = modelList.groups.get(tech);
   if (!group) {
     group = document.createElement('optgroup');
+    group.dataset.tech = tech;
     modelList.groups.set(tech, group);
   }
   const label = techName(tech).toUpperCase();
@@ -72,6 +80,9 @@ function filterHint(models) {
 export function renderFilterHint() {
   setMarkup($('#filter-hint'), filterHint(modelsMatching(state.tech, state.filter)));
 }
+
+// The models the list holds as last drawn, to tell whether a language switch must draw it again.
+const drawn = { models: null };
 
 // The model list as the filters leave it, grouped by technology unless one is chosen.
 export function populateModels() {
@@ -98,6 +109,28 @@ export function populateModels() {
   const chosen = state.model && models.includes(state.model) ? modelOpt(state.model) : placeholder;
   chosen.selected = true;
   setMarkup($('#filter-hint'), filterHint(models));
+  drawn.models = models;
+}
+
+// The model list in the language on screen. Its options carry no words, so when the filters leave
+// the models it holds (a filter text also matches the names, which are translated) only the
+// placeholder, the group labels and the hint are written again.
+export function relabelModels() {
+  const models = modelsMatching(state.tech, state.filter);
+  const sel = $('#model-select');
+  const same = drawn.models && drawn.models.length === models.length && drawn.models.every((m, i) => m === models[i]);
+  if (!same || sel.disabled || $('#model-search').value !== state.filter) {
+    populateModels();
+    return;
+  }
+  writeText(sel.options[0], t(models.length ? 'step.1.model_select' : 'step.1.model_empty'));
+  const chosen = state.model && models.includes(state.model) ? state.model.ref : '';
+  if (sel.value !== chosen) sel.value = chosen;
+  for (const group of sel.querySelectorAll('optgroup')) {
+    const label = techName(group.dataset.tech).toUpperCase();
+    if (group.label !== label) group.label = label;
+  }
+  redrawTexts($('#filter-hint'), filterHint(models));
 }
 
 // Steps 2 and 3 forgotten: no query type, no value, no result.

@@ -48,10 +48,21 @@ function interactionScript(reps) {
     };
     sample('diagnosis', diagnoseReady, () => $('#btn-diag').click());
     const langs = ['en', 'pt', 'es'];
-    sample('language switch with a result', (i) => { if (i === 0) { diagnoseReady(0); $('#btn-diag').click(); } },
-      (i) => $('.lang-btn[data-lang="' + langs[i % 3] + '"]').click());
-    out.resultShown = !!$('#result-section .result');
+    const langButton = (i) => $('.lang-btn[data-lang="' + langs[i % 3] + '"]');
+    // A click with the mouse or a key focuses the button before its handler runs.
+    sample('language switch with a result', (i) => {
+      if (i === 0) { diagnoseReady(0); $('#btn-diag').click(); }
+      langButton(i).focus({ preventScroll: true });
+    }, (i) => langButton(i).click());
+    const shownBySwitch = !!$('#result-section .result');
     $('.lang-btn[data-lang="es"]').click();
+    // The engine's share of the switch: the root's lang alone, flipped as the switch flips it, on
+    // the same screen; the page's own language is put back for the rows that follow.
+    const root = document.documentElement;
+    const pageLang = root.getAttribute('lang');
+    sample('setting lang alone', () => {}, (i) => root.setAttribute('lang', langs[i % 3]));
+    out.resultShown = shownBySwitch && !!$('#result-section .result');
+    root.setAttribute('lang', pageLang);
     // The bundled page keeps its modules to itself; only a page that offers the builder is timed.
     if (typeof buildSearchIndex === 'function') sample('search index build', () => {}, () => buildSearchIndex());
     const box = $('#search-input');

@@ -130,6 +130,36 @@ describe('localisation', () => {
     assert.equal(await page.textContent('#result-section .result-title'), 'Bus fault');
   });
 
+  test('a switch names the model groups in the new language and lists the models whose names match the filter in it', async () => {
+    const page = await h.open();
+    const list = () =>
+      page.evaluate(() => {
+        const sel = document.getElementById('model-select');
+        return {
+          first: sel.options[0].textContent,
+          groups: Array.from(sel.querySelectorAll('optgroup'), (g) => [g.label, Array.from(g.children, (o) => o.value)]),
+        };
+      });
+    const all = (alpha, beta) => [
+      [alpha, ['AX-1000', 'AX-10K', 'AX-2000']],
+      [beta, ['BX-650', 'BX-500', 'BX-400']],
+      ['GAMMA', ['GX-25']],
+    ];
+    await page.click('.lang-btn[data-lang="en"]');
+    assert.deepEqual(await list(), { first: '— Select a model —', groups: all('ALPHA ONLINE', 'BETA INTERACTIVE') });
+    await page.click('.lang-btn[data-lang="pt"]');
+    assert.deepEqual(await list(), { first: '— Selecione um modelo —', groups: all('ALFA ONLINE', 'BETA INTERATIVA') });
+    // Only the English names say "UPS".
+    await page.click('.lang-btn[data-lang="en"]');
+    await page.fill('#model-search', 'ups');
+    const ups = { first: '— Select a model —', groups: all('ALPHA ONLINE', 'BETA INTERACTIVE').slice(0, 2) };
+    assert.deepEqual(await list(), ups);
+    await page.click('.lang-btn[data-lang="es"]');
+    assert.deepEqual(await list(), { first: '— Sin resultados con el filtro aplicado —', groups: [] });
+    await page.click('.lang-btn[data-lang="en"]');
+    assert.deepEqual(await list(), ups);
+  });
+
   test('power figures use the digit grouping of the language', async () => {
     const page = await h.open();
     const out = {};

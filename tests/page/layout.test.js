@@ -21,10 +21,11 @@ describe('layout', () => {
         (a) => [...document.querySelectorAll(`[${a}]`)].filter((e) => !e.closest('#search')).length,
       ),
     );
-    // Markers left after start-up: the skeleton's 50 plain texts, minus the two placeholders that
-    // the model and value lists rebuild, and the labels whose symbols are drawn but not read. The
-    // search box in the top bar carries its own (search.test.js).
-    assert.deepEqual(counts, [48, 1, 1, 2]);
+    // Markers left after start-up: the skeleton's 50 plain texts, minus the placeholder that the
+    // model list rebuilds (the value list keeps its own, with the same words), and the labels
+    // whose symbols are drawn but not read. The search box in the top bar carries its own
+    // (search.test.js).
+    assert.deepEqual(counts, [49, 1, 1, 2]);
     assert.doesNotMatch(h.html.slice(0, h.html.indexOf('<body')), /https?:\/\/(?!www\.w3\.org)/, 'head links nothing remote');
     await diagnose(page, 'AX-10K', 'alert', 'NC');
     await page.click('.tab-btn[data-tab="info"]');
