@@ -214,7 +214,9 @@ function renderServers() {
     (s) =>
       html`<li class="nut-server nut-server-${s.state}"><span class="nut-server-name">${s.key}</span> ${serverState(s)} <button type="button" class="btn btn-ghost nut-remove" data-server="${s.key}" aria-label="${t('nut.view.remove_server') + ' ' + s.key}">${t('nut.view.remove')}</button></li>`,
   );
-  setMarkup($('#nut-server-list'), items);
+  // Every poll reports each server again, mostly unchanged: the list is redrawn only when its
+  // markup differs, so that a poll neither restyles it nor takes the focus off a remove button.
+  drawPart($('#nut-server-list'), html`${items}`);
   const local = connected.fleet.servers.get(LOCAL_SERVER);
   const noLocal = connected.host !== null && local !== undefined && local.quiet && local.state === 'failed' && shown.length === 0;
   const notice = $('#nut-local');
@@ -404,7 +406,7 @@ function drawCard(li, unit) {
     const fast = texts ? texts(unit) : null;
     if (fast && writeTexts(part, fast)) return;
     drawPart(part, html`${draw(unit)}`);
-    if (fast) connected.shapes.set(part, { shape: fast.shape, nodes: [...part.querySelectorAll('[data-v]')] });
+    if (fast) connected.shapes.set(part, { shape: fast.shape, nodes: textNodes(part) });
   });
 }
 
@@ -423,13 +425,25 @@ function drawPart(part, markup) {
   if (focused) refocus(part, focused);
 }
 
+// The text node of each marked element of a part, made when the element is empty. A text node's
+// data is written in place: setting an element's text would put a new node and a new box there,
+// which WebKit then styles and builds again.
+function textNodes(part) {
+  return [...part.querySelectorAll('[data-v]')].map((el) => {
+    if (el.childNodes.length === 1 && el.firstChild.nodeType === Node.TEXT_NODE) return el.firstChild;
+    const text = document.createTextNode(el.textContent);
+    el.replaceChildren(text);
+    return text;
+  });
+}
+
 // Writes a part's texts into its marked nodes when its shape is the one drawn; false when the part
 // must be drawn anew.
 function writeTexts(part, { shape, values }) {
   const drawn = connected.shapes.get(part);
   if (drawn && drawn.shape === shape) {
     drawn.nodes.forEach((node, i) => {
-      if (node.textContent !== values[i]) node.textContent = values[i];
+      if (node.data !== values[i]) node.data = values[i];
     });
     connected.parts.delete(part);
     return true;
@@ -437,14 +451,16 @@ function writeTexts(part, { shape, values }) {
   return false;
 }
 
+function focusKey(el) {
+  return el.dataset.key || el.dataset.unit || el.dataset.server || '';
+}
+
 function focusSignature(el) {
-  return { cls: el.className, key: el.dataset.key || el.dataset.unit || '' };
+  return { cls: el.className, key: focusKey(el) };
 }
 
 function refocus(part, { cls, key }) {
-  const again = [...part.querySelectorAll('button, select, a, input')].find(
-    (e) => e.className === cls && (e.dataset.key || e.dataset.unit || '') === key,
-  );
+  const again = [...part.querySelectorAll('button, select, a, input')].find((e) => e.className === cls && focusKey(e) === key);
   if (again) again.focus({ preventScroll: true });
 }
 

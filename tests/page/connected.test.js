@@ -166,6 +166,13 @@ describe('connected units', () => {
     await page.waitForSelector('#nut-units > li.nut-stale');
     assert.ok((await page.textContent('#nut-units > li.nut-stale')).includes('Stale'));
     assert.ok((await page.textContent('#nut-units > li.nut-stale')).includes('131 %'), 'the last reading stays, marked');
+
+    // Each poll reports the server again: its row, unchanged, keeps the focus on its remove button.
+    await page.focus('#nut-server-list .nut-remove');
+    await page.evaluate(() => (window.focusedRemove = document.activeElement));
+    await page.evaluate((events) => window.nutTest.push(events), [SITE_UNITS, { ...OVERLOADED, readings: { 'ups.load': '127' } }]);
+    await page.waitForFunction(() => document.getElementById('nut-units').textContent.includes('127 %'));
+    assert.equal(await page.evaluate(() => document.activeElement === window.focusedRemove), true);
     assert.deepEqual(page.pageErrors, []);
   });
 
