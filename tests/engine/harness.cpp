@@ -7,7 +7,8 @@
 //   sai_engine_harness --document FILE
 //                                 the same shell serving FILE as index.html (a page assembled from
 //                                 a fixture knowledge base); when FILE is an index.html, with the
-//                                 files beside it (families, pictures, fonts) as the build packs them
+//                                 files beside it (families, pictures, fonts) as the build packs
+//                                 them
 //   sai_engine_harness --serve N  no window: times N rounds of serving index.html from the asset
 //                                 store against a bare Brotli decode of the same stream and prints
 //                                 one JSON line

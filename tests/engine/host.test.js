@@ -96,7 +96,10 @@ test('the page comes from the private origin with the built bytes and a policy t
     assert.deepEqual(responses['/fonts/manrope-latin-400-normal.woff2'], { status: 200, type: 'font/woff2', csp: null, length: font });
     assert.ok(responses.fonts.includes('Manrope'), `fonts loaded: ${responses.fonts}`);
     // The knowledge base's pictures and fault families are files of their own beside the document.
-    for (const [p, type] of [['/images/ov-mrv_sai_imagen.webp', 'image/webp'], ['/families.js', 'text/javascript']]) {
+    for (const [p, type] of [
+      ['/images/ov-mrv_sai_imagen.webp', 'image/webp'],
+      ['/families.js', 'text/javascript'],
+    ]) {
       const size = fs.statSync(path.join(BUILD, 'page', p)).size;
       assert.deepEqual(responses[p], { status: 200, type, csp: null, length: size }, p);
     }

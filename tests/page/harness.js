@@ -87,9 +87,7 @@ async function startServer({ data, source, inspect } = {}) {
   const { html, pageDir, dir } = loadDocument(source, data, inspect);
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://x');
-    let body = null;
-    if (url.pathname === '/' || url.pathname === '/index.html') body = Buffer.from(html);
-    else body = pageFile(pageDir, url.pathname);
+    const body = url.pathname === '/' || url.pathname === '/index.html' ? Buffer.from(html) : pageFile(pageDir, url.pathname);
     if (!body) {
       res.writeHead(404);
       res.end();

@@ -116,7 +116,8 @@ TEST_F(PageFixture, MovesTheFaultFamiliesToAScriptBesideThePage) {
             " \"media\": {\"m\": \"images/x_y.webp\"}}");
   EXPECT_EQ(page.families_script,
             "globalThis.kbFamilies = [\n"
-            "[\"F-2\", \"{\\\"t\\\":\\\"a \\\\\\\"b\\\\\\\" </script> \\\\\\\\ \\\\n\\\",\\\"n\\\":[1,2.50,"
+            "[\"F-2\", \"{\\\"t\\\":\\\"a \\\\\\\"b\\\\\\\" </script> \\\\\\\\ "
+            "\\\\n\\\",\\\"n\\\":[1,2.50,"
             "true]}\"],\n"
             "[\"__proto__\", \"{}\"]\n];\n");
   ASSERT_EQ(page.pictures.size(), 1u);
@@ -236,7 +237,8 @@ TEST_F(PageFixture, CarriesTheListedFontsThatTheStylesName) {
 }
 
 // A fixture knowledge base stands in for the listed one; its pictures come from the images folder
-// beside it, else from the one beside the listed one, and the fixture is escaped like the real thing.
+// beside it, else from the one beside the listed one, and the fixture is escaped like the real
+// thing.
 TEST_F(PageFixture, TakesAnotherKnowledgeBaseInPlaceOfTheListedOne) {
   files_["fixture/kb.json"] =
       "{\"p\": \"images/x_y.webp\", \"q\": \"images/own.webp\", \"t\": \"</script>\"}";

@@ -56,7 +56,8 @@ struct Member {
 
 // The members of the object that opens at `pos`.
 std::vector<Member> members_of(std::string_view text, std::size_t pos) {
-  if (pos >= text.size() || text[pos] != '{') throw BuildError("knowledge base is not a JSON object");
+  if (pos >= text.size() || text[pos] != '{')
+    throw BuildError("knowledge base is not a JSON object");
   std::vector<Member> members;
   pos = skip_space(text, pos + 1);
   if (pos < text.size() && text[pos] == '}') return members;

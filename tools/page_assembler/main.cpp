@@ -2,9 +2,9 @@
 //                [--data FILE] [--depfile FILE]
 // Writes the assembled index.html with FILE (the bundled page modules) as its script, and beside
 // it families.js and images/ (the knowledge base's fault families and pictures, which the document
-// loads); with --fonts-out the manifest's fonts (and nothing else) into DIR, with --data another knowledge base
-// in place of the manifest's (the page tests' fixtures), and with --depfile a make-style list of
-// every file it read.
+// loads); with --fonts-out the manifest's fonts (and nothing else) into DIR, with --data another
+// knowledge base in place of the manifest's (the page tests' fixtures), and with --depfile a
+// make-style list of every file it read.
 #include <filesystem>
 #include <iostream>
 #include <string>
