@@ -39,11 +39,16 @@ export const connected = {
   host: null,
   parts: new WeakMap(),
   shapes: new WeakMap(), // part -> { shape, nodes }: the shape drawn and its text nodes, for the fast path
+  inputs: new WeakMap(), // card -> what its markup parts were drawn from (cardInputs)
   reshaped: false, // whether the update in progress moved a card or changed one's elements
   cards: new Map(),
   ids: new Map(),
   lastId: 0, // only grows: counting the ids kept would give a new card the id of one still shown
   levels: new Map(),
+  polls: [], // servers' polls not applied yet, one frame each (queuePolls)
+  frame: 0, // the frame asked for the next of them
+  missed: new Set(), // units changed while the view was not shown, and whether a server did
+  serversMissed: false,
 };
 
 function hostInvoke(command, args) {
@@ -98,8 +103,32 @@ async function readEvents() {
     } catch {
       return;
     }
-    if (Array.isArray(batch) && batch.length) applyBatch(batch);
+    if (Array.isArray(batch) && batch.length) queuePolls(batch);
   }
+}
+
+// The servers of a site are polled at the same pace, so one batch of events often holds several
+// servers' polls: each is applied in a frame of its own, as one update for the whole site would
+// hold the page for several frames. With the window hidden, or the view not shown, no frame is
+// drawn for it, and everything waiting is applied at once.
+function queuePolls(batch) {
+  const polls = new Map();
+  for (const event of batch) {
+    const server = event && event.server;
+    if (!polls.has(server)) polls.set(server, []);
+    polls.get(server).push(event);
+  }
+  connected.polls.push(...polls.values());
+  if (document.hidden || state.section !== 'conectados') applyBatch(connected.polls.splice(0).flat());
+  else if (!connected.frame) applyNextPoll();
+}
+
+function applyNextPoll() {
+  connected.frame = 0;
+  const poll = connected.polls.shift();
+  if (!poll) return;
+  applyBatch(poll);
+  if (connected.polls.length) connected.frame = requestAnimationFrame(applyNextPoll);
 }
 
 // Each batch is marked (one mark, replaced each time) so that a benchmark can time the update
@@ -114,9 +143,21 @@ function applyBatch(batch) {
     if (event && event.type === 'nut.server') servers = true;
   }
   announceLevelChanges(changed);
-  if (state.section !== 'conectados') return;
+  if (state.section !== 'conectados') {
+    for (const key of changed) connected.missed.add(key);
+    connected.serversMissed ||= servers;
+    return;
+  }
   if (servers) renderServers();
   updateUnits(changed);
+}
+
+// The view shown again: what changed while it was not is drawn now.
+export function catchUpConnected() {
+  if (connected.serversMissed) renderServers();
+  if (connected.missed.size) updateUnits(connected.missed);
+  connected.missed = new Set();
+  connected.serversMissed = false;
 }
 
 // A unit whose worst level changes after its first reading is said once, with the new level.
@@ -368,7 +409,8 @@ function modelPart(unit) {
 }
 
 // A card's parts, each redrawn on its own. The readings and the time change at every poll: while
-// their shape holds, their texts are written straight into the marked nodes.
+// their shape holds, their texts are written straight into the marked nodes. The other parts are
+// drawn from the unit without its readings and reading time, and only when that has changed.
 const PARTS = [
   ['head', headPart],
   ['state', statePart],
@@ -401,13 +443,24 @@ function drawCard(li, unit) {
   const cls = 'nut-unit' + (level ? ' nut-' + sevOf(level).cls : '') + (unit.stale ? ' nut-stale' : '');
   if (li.className !== cls) li.className = cls;
   const article = li.firstElementChild;
+  const inputs = cardInputs(unit);
+  const same = connected.inputs.get(li) === inputs;
+  connected.inputs.set(li, inputs);
   PARTS.forEach(([, draw, texts], i) => {
     const part = article.children[i];
     const fast = texts ? texts(unit) : null;
-    if (fast && writeTexts(part, fast)) return;
+    if (fast ? writeTexts(part, fast) : same) return;
     drawPart(part, html`${draw(unit)}`);
     if (fast) connected.shapes.set(part, { shape: fast.shape, nodes: textNodes(part) });
   });
+}
+
+// What the parts drawn from markup show, as one text: the unit, its report but for the readings
+// and when they were read, and the language. Building that markup for each of a site's units at
+// every poll cost more than the rest of the update; most polls leave this text as it was.
+function cardInputs(unit) {
+  const read = unit.read && { ...unit.read, at: null, readings: null };
+  return JSON.stringify([state.lang, unit.name, unit.server, unit.description, unit.stale, read]);
 }
 
 function drawPart(part, markup) {
@@ -592,6 +645,9 @@ function drawCount(total, shown) {
 
 // The whole view in the current language.
 export function renderConnected() {
+  connected.inputs = new WeakMap();
+  connected.missed = new Set();
+  connected.serversMissed = false;
   renderServers();
   const list = $('#nut-units');
   for (const li of [...list.children]) {

@@ -2,7 +2,7 @@
 // language and the text size, the diagnosis itself, and the focus kept clear of the top bar.
 import { stopBeep } from './beeps.js';
 import { renderModelCard } from './card.js';
-import { tellHostLanguage } from './connected.js';
+import { catchUpConnected, tellHostLanguage } from './connected.js';
 import { $, $$, markTab, redrawTexts, renewNames, scrollMotion, writeText } from './dom.js';
 import { findRow } from './fields.js';
 import { LANG_STORAGE_KEY, t, tField, tHtml, tLabel } from './i18n.js';
@@ -59,6 +59,7 @@ function switchSection(name) {
     s.hidden = s.getAttribute('data-section-content') !== name;
   });
   renderStaleShown();
+  if (name === 'conectados') catchUpConnected();
   window.scrollTo({ top: 0, behavior: scrollMotion() });
 }
 

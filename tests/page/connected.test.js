@@ -219,6 +219,49 @@ describe('connected units', () => {
     assert.deepEqual(page.pageErrors, []);
   });
 
+  test("several servers' polls in one batch: each in a frame of its own while the view is shown, all at once while it is not", async () => {
+    const OTHER = 'other.example:3493';
+    const page = await openConnected(h, 'en', JSON.stringify([SITE, OTHER]));
+    const otherPoll = (flags) => [
+      { ...SITE_UNITS, server: OTHER, units: [{ name: 'cpd', description: '' }] },
+      { ...NORMAL, server: OTHER, unit: 'cpd', flags },
+    ];
+    // The cards there are when each frame's callbacks run: the second server's poll waits for one.
+    await page.evaluate(() => {
+      window.cardsAtFrames = [];
+      const ask = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (cb) =>
+        ask((t) => (window.cardsAtFrames.push(document.querySelectorAll('#nut-units > li').length), cb(t)));
+    });
+    await page.evaluate(
+      (events) => window.nutTest.push(events),
+      [SITE_UNITS, NORMAL, OVERLOADED, LOW_BATTERY, MYSTERY, ...otherPoll(['OL'])],
+    );
+    await page.waitForFunction(() => document.querySelectorAll('#nut-units > li').length === 5);
+    assert.ok((await page.evaluate(() => window.cardsAtFrames)).includes(4), 'a frame came between the two polls');
+
+    // Another view shown: a batch is folded in at once, with nothing left waiting for a frame.
+    await page.click('#section-tab-diagnostico');
+    const after = await page.evaluate(
+      async (events) => {
+        window.nutTest.push(events);
+        await new Promise((resolve) => setTimeout(resolve));
+        const c = window.pageInternals.connected;
+        return {
+          waiting: c.polls.length,
+          flags: c.fleet.units.get('other.example:3493/cpd').read.flags,
+          load: c.fleet.units.get('site.example:3493/sala-tri').read.readings['ups.load'],
+        };
+      },
+      [SITE_UNITS, { ...OVERLOADED, readings: { 'ups.load': '99' } }, ...otherPoll(['OB'])],
+    );
+    assert.deepEqual(after, { waiting: 0, flags: ['OB'], load: '99' });
+    // Shown again, the view draws what came meanwhile.
+    await page.click('#section-tab-conectados');
+    await page.waitForFunction(() => document.getElementById('nut-units').textContent.includes('99 %'));
+    assert.deepEqual(page.pageErrors, []);
+  });
+
   test('a model not recognised is picked once from the model list and sent for that unit', async () => {
     const page = await openConnected(h, 'pt', JSON.stringify([SITE]));
     await page.evaluate((events) => window.nutTest.push(events), [SITE_UNITS, MYSTERY]);
