@@ -45,6 +45,7 @@ export const connected = {
   ids: new Map(),
   lastId: 0, // only grows: counting the ids kept would give a new card the id of one still shown
   levels: new Map(),
+  order: null, // the units in the order shown, until one comes, goes or changes level
   polls: [], // servers' polls not applied yet, one frame each (queuePolls)
   frame: 0, // the frame asked for the next of them
   missed: new Set(), // units changed while the view was not shown, and whether a server did
@@ -169,6 +170,7 @@ function announceLevelChanges(keys) {
     const before = connected.levels.get(key);
     if (unit) connected.levels.set(key, level);
     else connected.levels.delete(key);
+    if (before !== level) connected.order = null;
     if (unit && level !== null && before !== undefined && before !== level) said.push(unit.name + ': ' + sevOf(level).label);
   }
   if (said.length) announce(t('nut.view.level_changed') + ' ' + said.join('; '));
@@ -525,6 +527,7 @@ function cardOf(key) {
 function dropCard(key) {
   const li = cardOf(key);
   if (li) li.remove();
+  connected.order = null;
   connected.cards.delete(key);
   connected.ids.delete(key);
 }
@@ -544,6 +547,7 @@ function updateUnits(keys) {
     let li = cardOf(key);
     if (!li) {
       li = newCard(unit);
+      connected.order = null;
       connected.cards.set(key, li);
       list.append(li);
     }
@@ -571,7 +575,7 @@ function screenPlace(list) {
 
 function orderCards(place) {
   const list = $('#nut-units');
-  const units = sortedUnits(connected.fleet.units.values(), state.lang);
+  const units = (connected.order ||= sortedUnits(connected.fleet.units.values(), state.lang));
   const active = document.activeElement;
   let shown = 0;
   const wanted = [];
@@ -646,6 +650,7 @@ function drawCount(total, shown) {
 // The whole view in the current language.
 export function renderConnected() {
   connected.inputs = new WeakMap();
+  connected.order = null;
   connected.missed = new Set();
   connected.serversMissed = false;
   renderServers();

@@ -13,6 +13,22 @@ function formatter(lang, kind, make) {
   return FORMATTERS.get(key);
 }
 
+// Texts formatted lately, by language, kind and value. The units of a site report the same few
+// values, read in the same second, at every poll; formatting each again is slow in WebKit's engine.
+// Emptied when full.
+const FORMATTED = new Map();
+const FORMATTED_MAX = 2048;
+
+function remembered(key, format) {
+  let text = FORMATTED.get(key);
+  if (text === undefined) {
+    if (FORMATTED.size >= FORMATTED_MAX) FORMATTED.clear();
+    text = format();
+    FORMATTED.set(key, text);
+  }
+  return text;
+}
+
 // Power figures: the language's digit grouping, no decimals.
 export function formatNumberIn(lang, n) {
   return formatter(lang, 'number', (l) => new Intl.NumberFormat(l, { maximumFractionDigits: 0 })).format(Number(n));
@@ -20,16 +36,20 @@ export function formatNumberIn(lang, n) {
 
 // A measured value with at most `digits` decimals (a unit's readings).
 export function formatMeasureIn(lang, n, digits) {
-  return formatter(lang, 'measure' + digits, (l) => new Intl.NumberFormat(l, { maximumFractionDigits: digits })).format(Number(n));
+  return remembered(lang + ' measure' + digits + ' ' + n, () =>
+    formatter(lang, 'measure' + digits, (l) => new Intl.NumberFormat(l, { maximumFractionDigits: digits })).format(Number(n)),
+  );
 }
 
 // The time of day to the second, as a unit read every few seconds is stamped.
 export function formatClockIn(lang, date) {
-  return formatter(
-    lang,
-    'clock',
-    (l) => new Intl.DateTimeFormat(l, { hour: '2-digit', minute: '2-digit', second: '2-digit', hourCycle: 'h23' }),
-  ).format(date);
+  return remembered(lang + ' clock ' + Math.floor(date.getTime() / 1000), () =>
+    formatter(
+      lang,
+      'clock',
+      (l) => new Intl.DateTimeFormat(l, { hour: '2-digit', minute: '2-digit', second: '2-digit', hourCycle: 'h23' }),
+    ).format(date),
+  );
 }
 
 // Day, month and year in the language's order, then a 24-hour time. Long styles are avoided: their

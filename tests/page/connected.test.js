@@ -212,10 +212,12 @@ describe('connected units', () => {
       assert.ok(!given.has(fresh), `round ${round}: ${fresh} was given before`);
       given.add(fresh);
       assert.deepEqual(await kept(), { units: 2, cards: 2, ids: 2, levels: 2 }, `round ${round}`);
+      assert.equal((await page.textContent('#nut-count')).trim(), '(2)', `round ${round}`);
     }
     await page.click(`#nut-server-list .nut-remove[data-server="${SITE}"]`);
     await page.waitForFunction(() => document.querySelectorAll('#nut-units > li').length === 0);
     assert.deepEqual(await kept(), { units: 0, cards: 0, ids: 0, levels: 0 });
+    assert.equal((await page.textContent('#nut-count')).trim(), '');
     assert.deepEqual(page.pageErrors, []);
   });
 
