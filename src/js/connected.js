@@ -3,7 +3,7 @@
 // typing, so a redraw touches only the parts of a card that changed, and a card that moves keeps
 // the focus and the place on screen where they were. Addresses and everything a unit reports are
 // data: they reach the document only as escaped text.
-import { $, patchTexts, sameElements, setMarkup } from './dom.js';
+import { $, redrawTexts, setMarkup } from './dom.js';
 import {
   LOCAL_SERVER,
   MAX_SERVERS,
@@ -468,15 +468,9 @@ function cardInputs(unit) {
 function drawPart(part, markup) {
   if (connected.parts.get(part) === markup.text) return;
   connected.parts.set(part, markup.text);
-  const fresh = document.createElement('template');
-  setMarkup(fresh, markup);
-  if (sameElements(part, fresh.content)) {
-    patchTexts(part, fresh.content);
-    return;
-  }
-  connected.reshaped = true;
   const focused = part.contains(document.activeElement) ? focusSignature(document.activeElement) : null;
-  part.replaceChildren(fresh.content);
+  if (redrawTexts(part, markup)) return;
+  connected.reshaped = true;
   if (focused) refocus(part, focused);
 }
 

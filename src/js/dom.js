@@ -16,14 +16,16 @@ export function setMarkup(box, markup) {
   const m = markup instanceof Markup ? markup : html`${markup}`;
   box.innerHTML = m.text;
   if (!m.pictures) return;
-  box.querySelectorAll('img[data-pic]').forEach((img, i) => {
+  // A template's content is looked at through the template itself.
+  const root = box instanceof HTMLTemplateElement ? box.content : box;
+  root.querySelectorAll('img[data-pic]').forEach((img, i) => {
     img.removeAttribute('data-pic');
-    if (i < m.pictures.length) img.src = m.pictures[i];
+    if (i < m.pictures.length) img.setAttribute('src', m.pictures[i]);
   });
 }
 
 // Whether two trees have the same elements with the same attributes, in the same places.
-export function sameElements(a, b) {
+function sameElements(a, b) {
   if (a.childNodes.length !== b.childNodes.length) return false;
   for (let i = 0; i < a.childNodes.length; i++) {
     const x = a.childNodes[i];
@@ -39,7 +41,7 @@ export function sameElements(a, b) {
 
 // Writes the texts of `b` into `a`, whose elements are the same (sameElements): the elements, the
 // focus and the layout around them stay, and only the texts that differ are touched.
-export function patchTexts(a, b) {
+function patchTexts(a, b) {
   for (let i = 0; i < a.childNodes.length; i++) {
     const x = a.childNodes[i];
     const y = b.childNodes[i];
@@ -65,16 +67,12 @@ export function writeText(el, text) {
 export function redrawTexts(box, markup) {
   const m = markup instanceof Markup ? markup : html`${markup}`;
   const fresh = document.createElement('template');
-  fresh.innerHTML = m.text;
-  fresh.content.querySelectorAll('img[data-pic]').forEach((img, i) => {
-    img.removeAttribute('data-pic');
-    if (m.pictures && i < m.pictures.length) img.setAttribute('src', m.pictures[i]);
-  });
+  setMarkup(fresh, m);
   if (sameElements(box, fresh.content)) {
     patchTexts(box, fresh.content);
     return true;
   }
-  setMarkup(box, m);
+  box.replaceChildren(fresh.content);
   return false;
 }
 

@@ -20,7 +20,7 @@ import { state } from './state.js';
 import { updateStepStates } from './steps.js';
 import { readStored, writeStored } from './storage.js';
 import { VIEWS, refreshViews, renderModelViews, renderStaleShown } from './views.js';
-import { announce, clearQuery, populateModels, relabelModels, renderFilterHint, renderTechSelect } from './workspace.js';
+import { announce, clearQuery, populateModels, renderFilterHint, renderTechSelect } from './workspace.js';
 
 const TEXT_SIZES = ['100', '115', '130'];
 const TEXT_SIZE_STORAGE_KEY = 'orvane-sai-text-size';
@@ -267,7 +267,7 @@ export function applyLang(code, atStartUp) {
   state.panelTab = 'interactive';
   writeStored(LANG_STORAGE_KEY, lang);
   applyStaticTexts(lang);
-  relabelModels();
+  populateModels();
   renderTechSelect();
   populateValues();
   labelQueryTypes();

@@ -35,7 +35,7 @@ export function renderTechSelect() {
 // A model's option says the same in every language, so each is made once and moved in and out of
 // the list as the filters change; with a large catalogue, making them anew on every keystroke was
 // most of the keystroke's time. Technology groups are kept too, labelled for the current language.
-const modelList = { options: new Map(), groups: new Map() };
+const modelList = { options: new Map(), groups: new Map(), placeholder: null };
 
 function modelOpt(model) {
   let opt = modelList.options.get(model);
@@ -81,19 +81,21 @@ export function renderFilterHint() {
   setMarkup($('#filter-hint'), filterHint(modelsMatching(state.tech, state.filter)));
 }
 
-// The models the list holds as last drawn, to tell whether a language switch must draw it again.
-const drawn = { models: null };
-
-// The model list as the filters leave it, grouped by technology unless one is chosen.
+// The model list as the filters leave it, grouped by technology unless one is chosen, in the
+// language on screen. Its elements are kept: when the filters leave the same rows (a language
+// switch mostly does), only the placeholder's words, the group labels and the hint are written.
 export function populateModels() {
   const sel = $('#model-select');
   const search = $('#model-search');
   const models = modelsMatching(state.tech, state.filter);
   if (search.value !== state.filter) search.value = state.filter;
-  sel.disabled = false;
-  search.disabled = false;
+  if (sel.disabled) sel.disabled = false;
+  if (search.disabled) search.disabled = false;
 
-  const placeholder = placeholderOption(t(models.length ? 'step.1.model_select' : 'step.1.model_empty'));
+  const words = t(models.length ? 'step.1.model_select' : 'step.1.model_empty');
+  if (modelList.placeholder) writeText(modelList.placeholder, words);
+  else modelList.placeholder = placeholderOption(words);
+  const placeholder = modelList.placeholder;
   const rows = [placeholder];
   if (state.tech) {
     rows.push(...models.map(modelOpt));
@@ -105,31 +107,9 @@ export function populateModels() {
       rows.push(group);
     }
   }
-  sel.replaceChildren(...rows);
+  if (!holdsExactly(sel, rows)) sel.replaceChildren(...rows);
   const chosen = state.model && models.includes(state.model) ? modelOpt(state.model) : placeholder;
-  chosen.selected = true;
-  setMarkup($('#filter-hint'), filterHint(models));
-  drawn.models = models;
-}
-
-// The model list in the language on screen. Its options carry no words, so when the filters leave
-// the models it holds (a filter text also matches the names, which are translated) only the
-// placeholder, the group labels and the hint are written again.
-export function relabelModels() {
-  const models = modelsMatching(state.tech, state.filter);
-  const sel = $('#model-select');
-  const same = drawn.models && drawn.models.length === models.length && drawn.models.every((m, i) => m === models[i]);
-  if (!same || sel.disabled || $('#model-search').value !== state.filter) {
-    populateModels();
-    return;
-  }
-  writeText(sel.options[0], t(models.length ? 'step.1.model_select' : 'step.1.model_empty'));
-  const chosen = state.model && models.includes(state.model) ? state.model.ref : '';
-  if (sel.value !== chosen) sel.value = chosen;
-  for (const group of sel.querySelectorAll('optgroup')) {
-    const label = techName(group.dataset.tech).toUpperCase();
-    if (group.label !== label) group.label = label;
-  }
+  if (!chosen.selected) chosen.selected = true;
   redrawTexts($('#filter-hint'), filterHint(models));
 }
 
