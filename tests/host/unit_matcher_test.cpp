@@ -90,6 +90,23 @@ TEST(UnitMatcher, FlagsAlarmsAndReadingsMapToTheFamilysRows) {
        Severity::kWarn,
        1},
       {{{"ups.model", "OV-MRV-650"}, {"ups.status", "OL NOCOMM"}}, {}, Severity::kWarn, 1},
+      // A battery test: failed as the drivers word it, or passed.
+      {{{"ups.model", "OV-VF3113-20K-V.10"},
+        {"ups.status", "OL"},
+        {"ups.test.result", "Done and error"}},
+       {"codigos_alerta/0B"},
+       Severity::kGrave,
+       0},
+      {{{"ups.model", "OV-MRV-650"}, {"ups.status", "OL"}, {"ups.test.result", "Failed"}},
+       {"escenarios_combinados/s-short-runtime"},
+       Severity::kWarn,
+       0},
+      {{{"ups.model", "OV-VF-2K-LCD-V.10"},
+        {"ups.status", "OL"},
+        {"ups.test.result", "Done and passed"}},
+       {},
+       Severity::kOk,
+       0},
   };
   for (const Case& c : cases) {
     const UnitDiagnosis d = diagnose(kb(), c.vars, "en");

@@ -27,6 +27,7 @@ std::set<std::string> refs_of(const Json& map) {
   for (const char* list : {"alarmas", "lecturas"})
     for (const auto& entry : map[list])
       for (const auto& r : entry["filas"]) refs.insert(r.get<std::string>());
+  for (const auto& r : map["prueba_bateria"]) refs.insert(r.get<std::string>());
   return refs;
 }
 

@@ -110,6 +110,19 @@ class Matching {
     if (!matched) unmatched("ups.alarm \"" + out_.alarm + "\"");
   }
 
+  // A battery test the unit reports as failed: drivers word it "Failed", "Done and error", ...
+  void battery_test(const Variables& vars) {
+    const std::string result = variable(vars, "ups.test.result");
+    const std::string text = lower(result);
+    if (text.find("fail") == std::string::npos && text.find("error") == std::string::npos) return;
+    const std::string because = "ups.test.result \"" + result + "\"";
+    const Json& map = family_["nut"];
+    if (map.contains("prueba_bateria") && !map["prueba_bateria"].empty())
+      add_rows(map["prueba_bateria"], because);
+    else
+      unmatched(because);
+  }
+
   void readings(const Variables& vars) {
     for (const auto& entry : family_["nut"]["lecturas"]) {
       const std::string name = entry["variable"];
@@ -207,6 +220,7 @@ UnitDiagnosis diagnose(const Catalogue& catalogue, const Variables& variables,
   Matching matching(catalogue, catalogue.families()[*family], lang, out);
   matching.flags();
   matching.alarm();
+  matching.battery_test(variables);
   matching.readings(variables);
   for (const MatchedRow& row : out.rows) out.worst = std::max(out.worst, row.severity);
   if (!out.unmatched.empty()) out.worst = std::max(out.worst, Severity::kWarn);

@@ -20,7 +20,8 @@ constexpr std::array<std::string_view, 5> kRowTables = {
 constexpr std::array<std::string_view, 8> kReadings = {
     "ups.load",        "ups.temperature", "ambient.temperature", "input.voltage",
     "input.frequency", "output.voltage",  "battery.charge",      "battery.voltage"};
-const std::vector<std::string> kMembers = {"estados", "estados_sin_fila", "alarmas", "lecturas"};
+const std::vector<std::string> kMembers = {"estados", "estados_sin_fila", "alarmas", "lecturas",
+                                           "prueba_bateria"};
 
 template <std::size_t N>
 bool one_of(const std::array<std::string_view, N>& list, std::string_view value) {
@@ -154,11 +155,15 @@ void check_nut_maps(Context& ctx) {
     const std::string path = member_path(fpath, "nut");
     std::vector<std::string> keys;
     for (const auto& [k, v] : map.items()) keys.push_back(k);
-    ctx.report.expect(keys == kMembers, path,
-                      "members estados, estados_sin_fila, alarmas, lecturas in that order");
+    ctx.report.expect(
+        keys == kMembers, path,
+        "members estados, estados_sin_fila, alarmas, lecturas, prueba_bateria in that order");
     check_flags(ctx, family, map, path);
     check_alarms(ctx, family, map, path);
     check_readings(ctx, family, map, path);
+    // The rows for a battery test the unit reports as failed (ups.test.result).
+    if (map.contains("prueba_bateria"))
+      check_rows(ctx, family, map["prueba_bateria"], member_path(path, "prueba_bateria"));
   }
 }
 
