@@ -61,6 +61,27 @@ export function writeText(el, text) {
   }
 }
 
+// Fills a list with options given as [value, text] pairs and selects the one of `value`, else the
+// first. When the list holds these values already (a language switch, a redraw from state), only
+// the words that differ are written; else it is filled anew.
+export function fillOptions(sel, entries, value) {
+  const opts = sel.options;
+  if (opts.length === entries.length && entries.every(([v], i) => opts[i].value === v)) {
+    entries.forEach(([, text], i) => writeText(opts[i], text));
+  } else {
+    sel.replaceChildren(
+      ...entries.map(([v, text]) => {
+        const opt = document.createElement('option');
+        opt.value = v;
+        opt.textContent = text;
+        return opt;
+      }),
+    );
+  }
+  const chosen = Math.max(0, value ? entries.findIndex(([v]) => v === value) : -1);
+  if (sel.selectedIndex !== chosen) sel.selectedIndex = chosen;
+}
+
 // Redraws `box` with `markup`: when the new markup has the same elements as the drawn one (the
 // pictures compared by their sources), only the texts that differ are written and the elements,
 // their listeners and the focus stay. Says whether they stayed; if not, the box is drawn anew.

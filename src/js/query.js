@@ -1,7 +1,7 @@
 // Step 2 (how the fault shows) and step 3 (the value observed, with its aids: the LED picker and
 // the play button of a beep pattern).
 import { renderValuePlay } from './beeps.js';
-import { $, $$, redrawTexts, renewNames, scrollMotion, writeText } from './dom.js';
+import { $, $$, fillOptions, redrawTexts, renewNames, scrollMotion, writeText } from './dom.js';
 import { rowKey } from './fields.js';
 import { t } from './i18n.js';
 import { familyOf } from './kb.js';
@@ -56,27 +56,6 @@ export function renderValueAids() {
   renderValuePlay();
 }
 
-// The list's options as [value, text] pairs: when it holds these values already (a language
-// switch, a redraw from state), only the words that differ are written; else it is filled anew.
-// The option of state.value is selected, else the first.
-function fillOptions(sel, entries) {
-  const opts = sel.options;
-  if (opts.length === entries.length && entries.every(([value], i) => opts[i].value === value)) {
-    entries.forEach(([, text], i) => writeText(opts[i], text));
-  } else {
-    sel.replaceChildren(
-      ...entries.map(([value, text]) => {
-        const opt = placeholderOption(text);
-        opt.value = value;
-        return opt;
-      }),
-    );
-  }
-  const found = state.value ? entries.findIndex(([value]) => value === state.value) : -1;
-  const chosen = Math.max(0, found);
-  if (sel.selectedIndex !== chosen) sel.selectedIndex = chosen;
-}
-
 function valueEntries(fam, q) {
   const rows = Array.isArray(fam[q.table]) ? fam[q.table] : [];
   const offered = valueOffer(q.type, fam);
@@ -95,12 +74,12 @@ export function populateValues() {
   const q = fam ? queryTypeOf(state.queryType) : null;
   if (state.model && state.queryType) sel.disabled = false;
   if (!q || !fam) {
-    fillOptions(sel, [placeholder]);
+    fillOptions(sel, [placeholder], state.value);
     return;
   }
   redrawTexts($('#value-label'), html`${t('step.3.' + q.type + '.label')} <span class="req" aria-hidden="true">*</span>`);
   writeText($('#step3-desc'), t('step.3.' + q.type + '.desc'));
-  fillOptions(sel, [placeholder, ...valueEntries(fam, q)]);
+  fillOptions(sel, [placeholder, ...valueEntries(fam, q)], state.value);
 }
 
 // Step 3 redrawn from state after its value was set elsewhere than in the list (the LED picker).

@@ -100,8 +100,9 @@ export function renderResult(row, inPlace = false) {
   const svc = needsService(row);
   const summary = severityLines(row).join('. ') + '.';
   const markup = html`<article class="panel result" id="result-article" tabindex="-1" aria-labelledby="result-title" aria-describedby="result-summary"><p class="sr-only" id="result-summary" hidden>${summary}</p>${resultHero(row, sev)}<div class="result-body">${resultBody(row, sev, svc)}</div></article>`;
-  if (inPlace && redrawTexts(section, markup)) return;
-  if (!inPlace) setMarkup(section, markup);
+  // Elements kept keep their listeners; drawn anew, they are given theirs below.
+  const draw = inPlace ? redrawTexts : setMarkup;
+  if (draw(section, markup)) return;
   section.querySelector('.actions-row .btn-ghost').addEventListener('click', () => printPage());
   $('#btn-print-result').addEventListener('click', () => printPage({ resultOnly: true }));
   $('#btn-copy').addEventListener('click', copyReport);

@@ -1,5 +1,5 @@
 // Diagnosis workspace: step 1's lists, and the resets of steps 2 and 3.
-import { $, $$, redrawTexts, setMarkup, writeText } from './dom.js';
+import { $, $$, fillOptions, redrawTexts, setMarkup, writeText } from './dom.js';
 import { t, tPlural } from './i18n.js';
 import { DATA, modelsByTech, modelsMatching, modelsWithData, techName, techsOffered } from './kb.js';
 import { html } from './markup.js';
@@ -13,23 +13,8 @@ export { announce } from './dom.js';
 
 // The technology filter's options, with the model count of each, and the chosen one selected.
 export function renderTechSelect() {
-  const sel = $('#tech-select');
-  const offered = techsOffered();
-  const text = ({ id, count }) => techName(id) + ' · ' + count + ' ' + tPlural('count.model', count);
-  const kept = sel.options.length === offered.length + 1 && offered.every(({ id }, i) => sel.options[i + 1].value === id);
-  if (kept) {
-    offered.forEach((tech, i) => writeText(sel.options[i + 1], text(tech)));
-  } else {
-    while (sel.options.length > 1) sel.remove(1);
-    for (const tech of offered) {
-      const opt = document.createElement('option');
-      opt.value = tech.id;
-      opt.textContent = text(tech);
-      sel.appendChild(opt);
-    }
-  }
-  if (sel.value !== state.tech) sel.value = state.tech;
-  if (sel.selectedIndex < 0) sel.selectedIndex = 0;
+  const techs = techsOffered().map(({ id, count }) => [id, techName(id) + ' · ' + count + ' ' + tPlural('count.model', count)]);
+  fillOptions($('#tech-select'), [['', t('step.1.tech_all')], ...techs], state.tech);
 }
 
 // A model's option says the same in every language, so each is made once and moved in and out of
@@ -77,8 +62,8 @@ function filterHint(models) {
 }
 
 // Drawn with the list, and again on every model change, so that it never names a model left before.
-export function renderFilterHint() {
-  setMarkup($('#filter-hint'), filterHint(modelsMatching(state.tech, state.filter)));
+export function renderFilterHint(models = modelsMatching(state.tech, state.filter)) {
+  redrawTexts($('#filter-hint'), filterHint(models));
 }
 
 // The model list as the filters leave it, grouped by technology unless one is chosen, in the
@@ -110,7 +95,7 @@ export function populateModels() {
   if (!holdsExactly(sel, rows)) sel.replaceChildren(...rows);
   const chosen = state.model && models.includes(state.model) ? modelOpt(state.model) : placeholder;
   if (!chosen.selected) chosen.selected = true;
-  redrawTexts($('#filter-hint'), filterHint(models));
+  renderFilterHint(models);
 }
 
 // Steps 2 and 3 forgotten: no query type, no value, no result.

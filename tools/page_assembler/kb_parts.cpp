@@ -18,13 +18,6 @@ std::size_t skip_space(std::string_view text, std::size_t pos) {
   return pos;
 }
 
-// One past the closing quote of the string that opens at `pos`.
-std::size_t string_end(std::string_view text, std::size_t pos) {
-  for (std::size_t at = pos + 1; at < text.size(); at += text[at] == '\\' ? 2 : 1)
-    if (text[at] == '"') return at + 1;
-  throw BuildError("knowledge base has an unterminated string");
-}
-
 // One past the value that starts at `pos`: a string, a nested object or array, or a literal.
 std::size_t value_end(std::string_view text, std::size_t pos) {
   if (pos >= text.size()) throw BuildError("knowledge base ends where a value should be");
@@ -118,6 +111,12 @@ std::string string_literal(std::string_view text) {
 }
 
 }  // namespace
+
+std::size_t string_end(std::string_view text, std::size_t pos) {
+  for (std::size_t at = pos + 1; at < text.size(); at += text[at] == '\\' ? 2 : 1)
+    if (text[at] == '"') return at + 1;
+  throw BuildError("knowledge base has an unterminated string");
+}
 
 KnowledgeBaseParts split_families(std::string_view json) {
   const std::size_t start = skip_space(json, 0);

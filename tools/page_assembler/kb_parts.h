@@ -10,6 +10,10 @@
 
 namespace page_assembler {
 
+// One past the closing quote of the JSON string that opens at `pos`. Throws
+// build_tools::BuildError when it is not closed.
+std::size_t string_end(std::string_view text, std::size_t pos);
+
 struct FamilyText {
   std::string key;   // the member's key as written between its quotes
   std::string json;  // its value, without the whitespace between tokens

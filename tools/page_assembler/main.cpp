@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "build_io.h"
 #include "page_assembler.h"
@@ -22,6 +23,15 @@ std::string escape_dep(const std::string& path) {
     out += c;
   }
   return out;
+}
+
+// The folder holds the files given and nothing else: one dropped from the knowledge base or the
+// manifest must not stay and be packed.
+void write_folder(const std::filesystem::path& dir,
+                  const std::vector<page_assembler::PageFile>& files) {
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  for (const auto& file : files) build_tools::write_file(dir / file.name, file.bytes);
 }
 
 }  // namespace
@@ -63,18 +73,8 @@ int main(int argc, char** argv) {
     build_tools::write_file(out, page.html);
     const std::filesystem::path folder = std::filesystem::path(out).parent_path();
     build_tools::write_file(folder / "families.js", page.families_script);
-    // Only the pictures named now: one dropped from the knowledge base must not stay and be packed.
-    std::filesystem::remove_all(folder / "images");
-    std::filesystem::create_directories(folder / "images");
-    for (const auto& picture : page.pictures)
-      build_tools::write_file(folder / "images" / picture.name, picture.bytes);
-    if (!fonts_out.empty()) {
-      // Only the listed fonts: one dropped from the manifest must not stay and be packed.
-      std::filesystem::remove_all(fonts_out);
-      std::filesystem::create_directories(fonts_out);
-      for (const auto& font : page.fonts)
-        build_tools::write_file(std::filesystem::path(fonts_out) / font.name, font.bytes);
-    }
+    write_folder(folder / "images", page.pictures);
+    if (!fonts_out.empty()) write_folder(fonts_out, page.fonts);
     if (!depfile.empty()) {
       std::string deps = escape_dep(out) + ":";
       for (const auto& input : page.inputs) deps += " \\\n  " + escape_dep(input.string());

@@ -127,11 +127,8 @@ std::vector<PageFile> collect_pictures(std::string_view json,
   while (true) {
     const std::size_t open = json.find('"', pos);
     if (open == std::string_view::npos) break;
-    std::size_t close = open + 1;
-    while (close < json.size() && json[close] != '"') close += json[close] == '\\' ? 2 : 1;
-    if (close >= json.size()) throw BuildError("knowledge base has an unterminated string");
-    const std::string_view content = json.substr(open + 1, close - open - 1);
-    pos = close + 1;
+    pos = string_end(json, open);
+    const std::string_view content = json.substr(open + 1, pos - open - 2);
     const bool picture = content.size() > kPrefix.size() + kSuffix.size() &&
                          content.substr(0, kPrefix.size()) == kPrefix &&
                          content.substr(content.size() - kSuffix.size()) == kSuffix &&
