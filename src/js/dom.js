@@ -62,18 +62,19 @@ export function writeText(el, text) {
 }
 
 // Fills a list with options given as [value, text] pairs and selects the one of `value`, else the
-// first. When the list holds these values already (a language switch, a redraw from state), only
-// the words that differ are written; else it is filled anew.
+// first. An option already in its place with its value stays, with only its words written (a
+// language switch, a redraw from state, the skeleton's own first option); the others are made.
 export function fillOptions(sel, entries, value) {
   const opts = sel.options;
   if (opts.length === entries.length && entries.every(([v], i) => opts[i].value === v)) {
     entries.forEach(([, text], i) => writeText(opts[i], text));
   } else {
+    const kept = [...opts];
     sel.replaceChildren(
-      ...entries.map(([v, text]) => {
-        const opt = document.createElement('option');
+      ...entries.map(([v, text], i) => {
+        const opt = kept[i] && kept[i].value === v ? kept[i] : document.createElement('option');
         opt.value = v;
-        opt.textContent = text;
+        writeText(opt, text);
         return opt;
       }),
     );

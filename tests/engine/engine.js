@@ -319,7 +319,17 @@ async function pageUntil(host, expr, what, timeoutMs = 30000) {
     };
     tick();
   });`;
-  if (!(await host.eval(body, timeoutMs + 30000))) throw new Error(`timed out waiting for ${what}`);
+  let met;
+  try {
+    met = await host.eval(body, timeoutMs + 30000);
+  } catch (error) {
+    // Once in many runs, on a loaded machine, the engine drops a wait's promise and answers
+    // "Unsupported result type" instead of its boolean: the wait is asked once more, and any
+    // other failure, or the same one twice, stands.
+    if (!/Unsupported result type/.test(error.message)) throw error;
+    met = await host.eval(body, timeoutMs + 30000);
+  }
+  if (!met) throw new Error(`timed out waiting for ${what}`);
 }
 
 module.exports = {
