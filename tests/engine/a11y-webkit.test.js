@@ -170,7 +170,15 @@ async function withBus(fn) {
   try {
     await probe.ready;
     w = await openWindow(env);
+    // A reader that runs reads a window's objects in bulk when it first meets it. This engine's web
+    // process can crash when that first read falls in the middle of a view switch (a backtrace on
+    // the cache's GetItems call, in about 1 run in 6 under load), so the probe meets the window
+    // first, as a reader started before the application does.
+    await probe.tree();
     await fn(w, probe);
+    // The page that answered must be the page the test drove: a web process that ended and came
+    // back would leave a test passing on a page reloaded under it.
+    assert.doesNotMatch(w.host.stderr(), /web process ended/, 'the web process ended during the test');
   } finally {
     if (w) await w.host.close();
     await probe.stop();

@@ -323,11 +323,14 @@ async function pageUntil(host, expr, what, timeoutMs = 30000) {
   try {
     met = await host.eval(body, timeoutMs + 30000);
   } catch (error) {
-    // Once in many runs, on a loaded machine, the engine drops a wait's promise and answers
-    // "Unsupported result type" instead of its boolean: the wait is asked once more, and any
-    // other failure, or the same one twice, stands.
-    if (!/Unsupported result type/.test(error.message)) throw error;
-    met = await host.eval(body, timeoutMs + 30000);
+    // A wait the engine cannot answer ("Unsupported result type", "Completion handler ... is no
+    // longer reachable") is most often a web process that ended under it: the host's own words
+    // on that go with the failure.
+    const said = host
+      .stderr()
+      .split('\n')
+      .filter((line) => /web process/.test(line));
+    throw new Error(`waiting for ${what}: ${error.message}${said.length ? `; the host said: ${said.join(' ')}` : ''}`, { cause: error });
   }
   if (!met) throw new Error(`timed out waiting for ${what}`);
 }
