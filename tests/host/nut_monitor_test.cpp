@@ -17,8 +17,9 @@ using Json = nlohmann::json;
 struct Fixture {
   FakeNutTransport net;
   std::vector<Json> events;
+  std::int64_t now = 1234;
   Monitor monitor{net, Catalogue::embedded(), [this](const Json& e) { events.push_back(e); },
-                  [] { return std::int64_t{1234}; }, std::chrono::milliseconds{5000}};
+                  [this] { return now; }, std::chrono::milliseconds{5000}};
 
   std::vector<Json> of_type(const std::string& type) const {
     std::vector<Json> out;
@@ -78,6 +79,76 @@ TEST(NutMonitor, AUnitGoesStaleOnceAfterThreeMissedPolls) {
   f.net.deliver(kUnits);
   f.net.deliver(kOverloaded);
   EXPECT_EQ(f.of_type("nut.unit").back()["stale"], false);
+}
+
+// The flags' words and the reasons come from here: a change of language must not leave them in
+// the old one until the next poll.
+TEST(NutMonitor, ALanguageChangeReportsEveryReadUnitAgainWithTheTimeOfItsReading) {
+  Fixture f;
+  f.monitor.add_server("h", 3493);
+  f.monitor.start();
+  f.net.accept();
+  f.net.deliver(kUnits);
+  f.net.deliver(kOverloaded);
+  const Json spanish = f.of_type("nut.unit").back();
+  f.now = 9999;
+
+  f.monitor.set_language("en");
+  const auto units = f.of_type("nut.unit");
+  ASSERT_EQ(units.size(), 2u);
+  const Json& english = units.back();
+  const Catalogue& c = Catalogue::embedded();
+  EXPECT_EQ(english["flag_words"],
+            (Json{c.text("nut.flag.OL", "en"), c.text("nut.flag.OVER", "en")}));
+  EXPECT_NE(english["flag_words"], spanish["flag_words"]);
+  EXPECT_EQ(english["read_at"], 1234);
+  EXPECT_EQ(english["readings"], spanish["readings"]);
+  EXPECT_EQ(english["diagnoses"][0]["ref"], "codigos_alerta/09");
+  EXPECT_EQ(english["worst"], spanish["worst"]);
+
+  f.monitor.set_language("en");  // the same language: nothing to say again
+  EXPECT_EQ(f.of_type("nut.unit").size(), 2u);
+
+  // A stale unit is said again, and stays stale.
+  for (int round = 0; round < Monitor::kMissesBeforeStale; ++round) {
+    f.net.fire_next_timer();
+    f.net.deliver(kUnits);
+    f.net.deliver("ERR DATA-STALE\n");
+  }
+  ASSERT_EQ(f.of_type("nut.unit").back()["stale"], true);
+  const std::size_t before = f.of_type("nut.unit").size();
+  f.monitor.set_language("pt");
+  const auto after = f.of_type("nut.unit");
+  ASSERT_EQ(after.size(), before + 2);
+  EXPECT_EQ(after[before]["flag_words"][1], c.text("nut.flag.OVER", "pt"));
+  EXPECT_EQ(after.back()["stale"], true);
+}
+
+// Said again, a unit keeps what its diagnosis read, also what its card does not show (the
+// battery test, the alarm), while the driver's thousands of other variables are not kept.
+TEST(NutMonitor, AUnitSaidAgainKeepsWhatItsDiagnosisRead) {
+  Fixture f;
+  f.monitor.add_server("h", 3493);
+  f.monitor.start();
+  f.net.accept();
+  f.net.deliver(kUnits);
+  std::string many =
+      "BEGIN LIST VAR tri\nVAR tri ups.model \"OV-VF3113-20K-V.10\"\n"
+      "VAR tri ups.status \"OL\"\nVAR tri ups.test.result \"Done and error\"\n"
+      "VAR tri ups.alarm \"Fan failure\"\n";
+  for (int i = 0; i < 3000; ++i)
+    many += "VAR tri driver.parameter.x" + std::to_string(i) + " \"1\"\n";
+  f.net.deliver(many + "END LIST VAR tri\n");
+  const Json first = f.of_type("nut.unit").back();
+  f.monitor.set_language("en");
+  const Json again = f.of_type("nut.unit").back();
+  ASSERT_EQ(f.of_type("nut.unit").size(), 2u);
+  EXPECT_EQ(again["diagnoses"].size(), first["diagnoses"].size());
+  bool battery = false;
+  for (const auto& row : again["diagnoses"]) battery |= row["ref"] == "codigos_alerta/0B";
+  EXPECT_TRUE(battery) << again.dump();
+  EXPECT_EQ(again["alarm"], "Fan failure");
+  EXPECT_EQ(again["not_diagnosed"].size(), first["not_diagnosed"].size());
 }
 
 TEST(NutMonitor, ADeadServerReportsItsTroubleWithoutHoldingUpTheOthers) {

@@ -1,5 +1,6 @@
 #include "nut_monitor.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -16,6 +17,10 @@ constexpr std::array<std::string_view, 14> kShownVariables = {
     "input.voltage",   "input.frequency",    "output.voltage",  "output.frequency",
     "ups.load",        "battery.charge",     "battery.runtime", "battery.voltage",
     "ups.temperature", "ambient.temperature"};
+
+bool shown(const std::string& name) {
+  return std::find(kShownVariables.begin(), kShownVariables.end(), name) != kShownVariables.end();
+}
 
 }  // namespace
 
@@ -121,15 +126,34 @@ void Monitor::on_variables(const std::string& key, const std::string& unit,
     missed(*server, unit);
     return;
   }
-  Variables vars;
-  for (const auto& [name, value] : std::get<Reply>(outcome).entries) vars[name] = value;
+  UnitState& state = server->units[unit];
+  state.misses = 0;
+  state.stale = false;
+  Reading reading{{}, clock_()};
+  for (const auto& [name, value] : std::get<Reply>(outcome).entries)
+    if (shown(name) || catalogue_.read_by_diagnosis(name)) reading.kept[name] = value;
+  state.last = std::move(reading);
+  report(key, unit, state);
+}
+
+void Monitor::set_language(const std::string& lang) {
+  if (lang == lang_) return;
+  lang_ = lang;
+  for (const auto& [key, server] : servers_)
+    for (const auto& [unit, state] : server.units) {
+      if (!state.last) continue;
+      report(key, unit, state);
+      if (state.stale)
+        sink_({{"type", "nut.unit"}, {"server", key}, {"unit", unit}, {"stale", true}});
+    }
+}
+
+void Monitor::report(const std::string& key, const std::string& unit, const UnitState& state) {
+  const Variables& vars = state.last->kept;
   const auto chosen = chosen_models_.find(unit_key(key, unit));
   const std::optional<std::string> chosen_model =
       chosen == chosen_models_.end() ? std::nullopt : std::optional(chosen->second);
   const UnitDiagnosis d = diagnose(catalogue_, vars, lang_, chosen_model);
-  UnitState& state = server->units[unit];
-  state.misses = 0;
-  state.stale = false;
   Json readings = Json::object();
   for (const std::string_view name : kShownVariables)
     if (const auto it = vars.find(std::string(name)); it != vars.end())
@@ -139,7 +163,7 @@ void Monitor::on_variables(const std::string& key, const std::string& unit,
          {"unit", unit},
          {"description", state.description},
          {"stale", false},
-         {"read_at", clock_()},
+         {"read_at", state.last->at},
          {"reported_model", d.reported_model},
          {"model", d.model ? Json(*d.model) : Json(nullptr)},
          {"model_chosen", chosen_model.has_value() && d.model == chosen_model},

@@ -31,7 +31,9 @@ class Monitor {
 
   void add_server(const std::string& host, std::uint16_t port);
   void remove_server(const std::string& host, std::uint16_t port);
-  void set_language(std::string lang) { lang_ = std::move(lang); }
+  // Every unit read so far is reported again in the new language, with the time of its reading:
+  // the flags' words and the reasons are the host's, and the page shows them at once.
+  void set_language(const std::string& lang);
   // The model the user picked for a unit ("server/unit" as unit_key makes it); it wins over
   // recognition from the next reading on. Without a model, recognition decides again.
   void choose_model(const std::string& key, const std::optional<std::string>& model);
@@ -41,10 +43,17 @@ class Monitor {
   static constexpr int kMissesBeforeStale = 3;
 
  private:
+  // A unit's last reading, kept to report it again: only the variables its card shows and its
+  // diagnosis reads, so that a unit with thousands of variables keeps a few.
+  struct Reading {
+    Variables kept;
+    std::int64_t at = 0;
+  };
   struct UnitState {
     std::string description;
     int misses = 0;
     bool stale = false;
+    std::optional<Reading> last;
   };
   struct Server {
     std::string key;  // "host:port"
@@ -57,6 +66,7 @@ class Monitor {
   void poll(Server& server);
   void on_units(const std::string& key, const Outcome& outcome);
   void on_variables(const std::string& key, const std::string& unit, const Outcome& outcome);
+  void report(const std::string& key, const std::string& unit, const UnitState& state);
   void missed(Server& server, const std::string& unit);
   void answered(Server& server);
   Server* find(const std::string& key);

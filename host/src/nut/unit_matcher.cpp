@@ -163,6 +163,16 @@ std::optional<Catalogue> Catalogue::parse(std::string_view json) {
   if (d.is_discarded() || !d.is_object() || !d.contains("modelos") || !d["modelos"].is_array() ||
       !d.contains("familias") || !d["familias"].is_object() || !d.contains("textos"))
     return std::nullopt;
+  catalogue.diagnosis_reads_ = {"ups.model", "device.model", "ups.status", "ups.alarm",
+                                "ups.test.result"};
+  for (const auto& [name, family] : d["familias"].items()) {
+    const Json readings = family.is_object() && family.contains("nut") && family["nut"].is_object()
+                              ? family["nut"].value("lecturas", Json::array())
+                              : Json::array();
+    for (const auto& entry : readings)
+      if (entry.is_object() && entry.contains("variable") && entry["variable"].is_string())
+        catalogue.diagnosis_reads_.insert(entry["variable"].get<std::string>());
+  }
   return catalogue;
 }
 

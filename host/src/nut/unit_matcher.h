@@ -7,6 +7,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,9 +37,13 @@ class Catalogue {
   std::string text(const std::string& key, const std::string& lang) const;
 
   const nlohmann::json& families() const { return doc_["familias"]; }
+  // Whether diagnose() reads this variable: the model, the status, the alarm, the battery test
+  // and every reading a family compares with a limit.
+  bool read_by_diagnosis(const std::string& name) const { return diagnosis_reads_.count(name) > 0; }
 
  private:
   nlohmann::json doc_;
+  std::set<std::string, std::less<>> diagnosis_reads_;
 };
 
 using Variables = std::map<std::string, std::string>;
