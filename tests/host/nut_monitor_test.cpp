@@ -14,12 +14,37 @@ namespace {
 using test_support::FakeNutTransport;
 using Json = nlohmann::json;
 
+const char* kUnits =
+    "BEGIN LIST UPS\nUPS tri \"<img src=x onerror=alert(1)> rack\"\nEND LIST UPS\n";
+const char* kOverloaded =
+    "BEGIN LIST VAR tri\nVAR tri ups.model \"OV-VF3113-20K-V.10\"\n"
+    "VAR tri ups.status \"OL OVER\"\nVAR tri ups.load \"130\"\nEND LIST VAR tri\n";
+
 struct Fixture {
   FakeNutTransport net;
   std::vector<Json> events;
   std::int64_t now = 1234;
   Monitor monitor{net, Catalogue::embedded(), [this](const Json& e) { events.push_back(e); },
                   [this] { return now; }, std::chrono::milliseconds{5000}};
+
+  // One server with the unit "tri", read once with these variables.
+  void read_once(const std::string& variables = kOverloaded, const std::string& host = "h") {
+    monitor.add_server(host, 3493);
+    monitor.start();
+    net.accept();
+    net.deliver(kUnits);
+    net.deliver(variables);
+  }
+
+  // Rounds in which the server lists the unit but has no data for it.
+  void missed_rounds(int rounds) {
+    for (int round = 0; round < rounds; ++round) {
+      ASSERT_EQ(net.running_timers(), 1u);  // only the next round's
+      net.fire_next_timer();
+      net.deliver(kUnits);
+      net.deliver("ERR DATA-STALE\n");
+    }
+  }
 
   std::vector<Json> of_type(const std::string& type) const {
     std::vector<Json> out;
@@ -29,19 +54,9 @@ struct Fixture {
   }
 };
 
-const char* kUnits =
-    "BEGIN LIST UPS\nUPS tri \"<img src=x onerror=alert(1)> rack\"\nEND LIST UPS\n";
-const char* kOverloaded =
-    "BEGIN LIST VAR tri\nVAR tri ups.model \"OV-VF3113-20K-V.10\"\n"
-    "VAR tri ups.status \"OL OVER\"\nVAR tri ups.load \"130\"\nEND LIST VAR tri\n";
-
 TEST(NutMonitor, ARoundReportsTheServersUnitsAndEachUnitsDiagnosis) {
   Fixture f;
-  f.monitor.add_server("10.0.0.5", 3493);
-  f.monitor.start();
-  f.net.accept();
-  f.net.deliver(kUnits);
-  f.net.deliver(kOverloaded);
+  f.read_once(kOverloaded, "10.0.0.5");
 
   const auto servers = f.of_type("nut.server");
   ASSERT_EQ(servers.size(), 1u);
@@ -59,17 +74,8 @@ TEST(NutMonitor, ARoundReportsTheServersUnitsAndEachUnitsDiagnosis) {
 
 TEST(NutMonitor, AUnitGoesStaleOnceAfterThreeMissedPolls) {
   Fixture f;
-  f.monitor.add_server("h", 3493);
-  f.monitor.start();
-  f.net.accept();
-  f.net.deliver(kUnits);
-  f.net.deliver(kOverloaded);
-  for (int round = 0; round < Monitor::kMissesBeforeStale + 1; ++round) {
-    ASSERT_EQ(f.net.running_timers(), 1u);  // only the next round's
-    f.net.fire_next_timer();
-    f.net.deliver(kUnits);
-    f.net.deliver("ERR DATA-STALE\n");
-  }
+  f.read_once();
+  f.missed_rounds(Monitor::kMissesBeforeStale + 1);
   std::vector<Json> stale;
   for (const auto& e : f.of_type("nut.unit"))
     if (e["stale"] == true) stale.push_back(e);
@@ -85,11 +91,7 @@ TEST(NutMonitor, AUnitGoesStaleOnceAfterThreeMissedPolls) {
 // the old one until the next poll.
 TEST(NutMonitor, ALanguageChangeReportsEveryReadUnitAgainWithTheTimeOfItsReading) {
   Fixture f;
-  f.monitor.add_server("h", 3493);
-  f.monitor.start();
-  f.net.accept();
-  f.net.deliver(kUnits);
-  f.net.deliver(kOverloaded);
+  f.read_once();
   const Json spanish = f.of_type("nut.unit").back();
   f.now = 9999;
 
@@ -110,11 +112,7 @@ TEST(NutMonitor, ALanguageChangeReportsEveryReadUnitAgainWithTheTimeOfItsReading
   EXPECT_EQ(f.of_type("nut.unit").size(), 2u);
 
   // A stale unit is said again, and stays stale.
-  for (int round = 0; round < Monitor::kMissesBeforeStale; ++round) {
-    f.net.fire_next_timer();
-    f.net.deliver(kUnits);
-    f.net.deliver("ERR DATA-STALE\n");
-  }
+  f.missed_rounds(Monitor::kMissesBeforeStale);
   ASSERT_EQ(f.of_type("nut.unit").back()["stale"], true);
   const std::size_t before = f.of_type("nut.unit").size();
   f.monitor.set_language("pt");
@@ -128,17 +126,13 @@ TEST(NutMonitor, ALanguageChangeReportsEveryReadUnitAgainWithTheTimeOfItsReading
 // battery test, the alarm), while the driver's thousands of other variables are not kept.
 TEST(NutMonitor, AUnitSaidAgainKeepsWhatItsDiagnosisRead) {
   Fixture f;
-  f.monitor.add_server("h", 3493);
-  f.monitor.start();
-  f.net.accept();
-  f.net.deliver(kUnits);
   std::string many =
       "BEGIN LIST VAR tri\nVAR tri ups.model \"OV-VF3113-20K-V.10\"\n"
       "VAR tri ups.status \"OL\"\nVAR tri ups.test.result \"Done and error\"\n"
       "VAR tri ups.alarm \"Fan failure\"\n";
   for (int i = 0; i < 3000; ++i)
     many += "VAR tri driver.parameter.x" + std::to_string(i) + " \"1\"\n";
-  f.net.deliver(many + "END LIST VAR tri\n");
+  f.read_once(many + "END LIST VAR tri\n");
   const Json first = f.of_type("nut.unit").back();
   f.monitor.set_language("en");
   const Json again = f.of_type("nut.unit").back();
