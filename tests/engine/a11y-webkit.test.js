@@ -172,7 +172,7 @@ async function withBus(fn) {
     w = await openWindow(env);
     // A reader that runs reads a window's objects in bulk when it first meets it. This engine's web
     // process can crash when that first read falls in the middle of a view switch (a backtrace on
-    // the cache's GetItems call, in about 1 run in 6 under load), so the probe meets the window
+    // the cache's GetItems call, in about 1 run in 9 under load), so the probe meets the window
     // first, as a reader started before the application does.
     await probe.tree();
     await fn(w, probe);
