@@ -13,6 +13,14 @@ namespace {
 
 using Json = nlohmann::json;
 
+// The variables diagnose() reads besides the readings the families compare with a limit; the
+// catalogue names them all to whoever keeps a reading to diagnose it again.
+constexpr char kModel[] = "ups.model";
+constexpr char kDeviceModel[] = "device.model";
+constexpr char kStatus[] = "ups.status";
+constexpr char kAlarm[] = "ups.alarm";
+constexpr char kTestResult[] = "ups.test.result";
+
 constexpr std::array<std::pair<std::string_view, Severity>, 5> kLevels = {{
     {"OK", Severity::kOk},
     {"INFO", Severity::kInfo},
@@ -105,17 +113,17 @@ class Matching {
     for (const auto& entry : family_["nut"]["alarmas"]) {
       if (text.find(entry["contiene"].get<std::string>()) == std::string::npos) continue;
       matched = true;
-      add_rows(entry["filas"], "ups.alarm \"" + out_.alarm + "\"");
+      add_rows(entry["filas"], std::string(kAlarm) + " \"" + out_.alarm + "\"");
     }
-    if (!matched) unmatched("ups.alarm \"" + out_.alarm + "\"");
+    if (!matched) unmatched(std::string(kAlarm) + " \"" + out_.alarm + "\"");
   }
 
   // A battery test the unit reports as failed: drivers word it "Failed", "Done and error", ...
   void battery_test(const Variables& vars) {
-    const std::string result = variable(vars, "ups.test.result");
+    const std::string result = variable(vars, kTestResult);
     const std::string text = lower(result);
     if (text.find("fail") == std::string::npos && text.find("error") == std::string::npos) return;
-    const std::string because = "ups.test.result \"" + result + "\"";
+    const std::string because = std::string(kTestResult) + " \"" + result + "\"";
     const Json& map = family_["nut"];
     if (map.contains("prueba_bateria") && !map["prueba_bateria"].empty())
       add_rows(map["prueba_bateria"], because);
@@ -163,8 +171,7 @@ std::optional<Catalogue> Catalogue::parse(std::string_view json) {
   if (d.is_discarded() || !d.is_object() || !d.contains("modelos") || !d["modelos"].is_array() ||
       !d.contains("familias") || !d["familias"].is_object() || !d.contains("textos"))
     return std::nullopt;
-  catalogue.diagnosis_reads_ = {"ups.model", "device.model", "ups.status", "ups.alarm",
-                                "ups.test.result"};
+  catalogue.diagnosis_reads_ = {kModel, kDeviceModel, kStatus, kAlarm, kTestResult};
   for (const auto& [name, family] : d["familias"].items()) {
     const Json readings = family.is_object() && family.contains("nut") && family["nut"].is_object()
                               ? family["nut"].value("lecturas", Json::array())
@@ -213,18 +220,18 @@ std::string Catalogue::text(const std::string& key, const std::string& lang) con
 UnitDiagnosis diagnose(const Catalogue& catalogue, const Variables& variables,
                        const std::string& lang, const std::optional<std::string>& chosen_model) {
   UnitDiagnosis out;
-  out.reported_model = variable(variables, "ups.model");
-  if (out.reported_model.empty()) out.reported_model = variable(variables, "device.model");
+  out.reported_model = variable(variables, kModel);
+  if (out.reported_model.empty()) out.reported_model = variable(variables, kDeviceModel);
   out.model = chosen_model && catalogue.family_of(*chosen_model)
                   ? chosen_model
                   : catalogue.recognise(out.reported_model);
-  std::istringstream status(variable(variables, "ups.status"));
+  std::istringstream status(variable(variables, kStatus));
   for (std::string flag; status >> flag;) {
     out.flags.push_back(flag);
     const std::string word = catalogue.text("nut.flag." + flag, lang);
     out.flag_words.push_back(word == "nut.flag." + flag ? flag : word);
   }
-  out.alarm = variable(variables, "ups.alarm");
+  out.alarm = variable(variables, kAlarm);
   const auto family = out.model ? catalogue.family_of(*out.model) : std::nullopt;
   if (!family) return out;
   Matching matching(catalogue, catalogue.families()[*family], lang, out);
