@@ -1,6 +1,7 @@
 #include "cadence_wording.h"
 
 #include <cctype>
+#include <cstdint>
 #include <optional>
 #include <regex>
 #include <string>
@@ -51,6 +52,12 @@ std::optional<Promise> promise_of(std::string title) {
   return std::nullopt;
 }
 
+// A beep or a silence the sum can take: whole milliseconds up to the longest the form allows
+// (a number past a long's range, or a fraction, is the form's fault and judged there).
+bool whole_ms(const Json& v) {
+  return v.is_number_integer() && v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= 120000;
+}
+
 bool plays(const Json& cadence, const Promise& p) {
   if (!cadence.is_object() || !cadence.contains("pares") || !cadence["pares"].is_array() ||
       cadence["pares"].empty() || !cadence.contains("repite") || !cadence["repite"].is_boolean())
@@ -59,7 +66,7 @@ bool plays(const Json& cadence, const Promise& p) {
   long cycle = 0;
   bool silent_gap = false;
   for (const auto& pair : pairs) {
-    if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number() || !pair[1].is_number())
+    if (!pair.is_array() || pair.size() != 2 || !whole_ms(pair[0]) || !whole_ms(pair[1]))
       return true;
     cycle += pair[0].get<long>() + pair[1].get<long>();
     silent_gap = silent_gap || pair[1].get<long>() > 0;
